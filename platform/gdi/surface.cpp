@@ -1,0 +1,126 @@
+#include "gdi/surface.h"
+
+#include <algorithm>
+
+namespace gfx {
+
+Rect Rect::intersect(const Rect& o) const {
+  Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+  if (r.empty()) return Rect{};
+  return r;
+}
+
+Rect Rect::unite(const Rect& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+}
+
+Region::Region(const Rect& r) {
+  if (!r.empty()) rects_.push_back(r);
+}
+
+Rect Region::bounds() const {
+  Rect b;
+  for (const Rect& r : rects_) b = b.unite(r);
+  return b;
+}
+
+bool Region::contains(int x, int y) const {
+  for (const Rect& r : rects_)
+    if (r.contains(x, y)) return true;
+  return false;
+}
+
+bool Region::intersects(const Rect& q) const {
+  for (const Rect& r : rects_)
+    if (!r.intersect(q).empty()) return true;
+  return false;
+}
+
+// Pieces of r that lie outside cut: up to four bands.
+static void SubtractInto(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
+  Rect i = r.intersect(cut);
+  if (i.empty()) {
+    out.push_back(r);
+    return;
+  }
+  if (r.top < i.top) out.push_back({r.left, r.top, r.right, i.top});
+  if (i.bottom < r.bottom) out.push_back({r.left, i.bottom, r.right, r.bottom});
+  if (r.left < i.left) out.push_back({r.left, i.top, i.left, i.bottom});
+  if (i.right < r.right) out.push_back({i.right, i.top, r.right, i.bottom});
+}
+
+void Region::add(const Rect& r) {
+  if (r.empty()) return;
+  // Keep only the parts of r not yet covered, so the rectangles never overlap.
+  std::vector<Rect> pieces{r};
+  for (const Rect& have : rects_) {
+    std::vector<Rect> next;
+    for (const Rect& p : pieces) SubtractInto(p, have, next);
+    pieces.swap(next);
+    if (pieces.empty()) return;
+  }
+  rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+  // A region that only grows by whole covering rectangles stays small: drop the swallowed ones.
+  if (rects_.size() > 64) {
+    Rect b = bounds();
+    long long area = 0;
+    for (const Rect& q : rects_) area += static_cast<long long>(q.width()) * q.height();
+    if (area == static_cast<long long>(b.width()) * b.height()) rects_.assign(1, b);
+  }
+}
+
+void Region::add(const Region& o) {
+  for (const Rect& r : o.rects_) add(r);
+}
+
+void Region::subtract(const Rect& cut) {
+  if (cut.empty()) return;
+  std::vector<Rect> out;
+  out.reserve(rects_.size() + 4);
+  for (const Rect& r : rects_) SubtractInto(r, cut, out);
+  rects_.swap(out);
+}
+
+void Region::subtract(const Region& o) {
+  for (const Rect& r : o.rects_) subtract(r);
+}
+
+void Region::intersect(const Rect& q) {
+  std::vector<Rect> out;
+  for (const Rect& r : rects_) {
+    Rect i = r.intersect(q);
+    if (!i.empty()) out.push_back(i);
+  }
+  rects_.swap(out);
+}
+
+void Region::intersect(const Region& o) {
+  std::vector<Rect> out;
+  for (const Rect& r : rects_)
+    for (const Rect& q : o.rects_) {
+      Rect i = r.intersect(q);
+      if (!i.empty()) out.push_back(i);
+    }
+  rects_.swap(out);
+}
+
+void Region::offset(int dx, int dy) {
+  for (Rect& r : rects_) r = r.offset(dx, dy);
+}
+
+Surface::Surface(int w, int h, uint32_t fill) { resize(w, h, fill); }
+
+void Surface::resize(int w, int h, uint32_t fill) {
+  w_ = std::max(0, w);
+  h_ = std::max(0, h);
+  px_.assign(static_cast<size_t>(w_) * h_, fill);
+}
+
+void Surface::fill(const Rect& r, uint32_t c) {
+  Rect i = r.intersect(bounds());
+  for (int y = i.top; y < i.bottom; ++y) std::fill(row(y) + i.left, row(y) + i.right, c);
+}
+
+}  // namespace gfx

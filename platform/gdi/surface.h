@@ -1,0 +1,75 @@
+// Pixels: a 32-bit XRGB surface (0x00RRGGBB) and the rectangle and region arithmetic that the
+// window manager and the drawing code share.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace gfx {
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool empty() const { return right <= left || bottom <= top; }
+  bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+  Rect intersect(const Rect& o) const;
+  Rect unite(const Rect& o) const;  // bounding box; an empty side is ignored
+  Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  bool operator==(const Rect& o) const = default;
+};
+
+// A set of pixels kept as non-overlapping rectangles.
+class Region {
+ public:
+  Region() = default;
+  explicit Region(const Rect& r);
+  bool empty() const { return rects_.empty(); }
+  const std::vector<Rect>& rects() const { return rects_; }
+  Rect bounds() const;
+  bool contains(int x, int y) const;
+  bool intersects(const Rect& r) const;
+  void clear() { rects_.clear(); }
+  void add(const Rect& r);
+  void add(const Region& r);
+  void subtract(const Rect& r);
+  void subtract(const Region& r);
+  void intersect(const Rect& r);
+  void intersect(const Region& r);
+  void offset(int dx, int dy);
+  // 1 null, 2 simple, 3 complex, as the old region calls report.
+  int complexity() const { return rects_.empty() ? 1 : rects_.size() == 1 ? 2 : 3; }
+
+ private:
+  std::vector<Rect> rects_;
+};
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int w, int h, uint32_t fill = 0);
+  int width() const { return w_; }
+  int height() const { return h_; }
+  void resize(int w, int h, uint32_t fill = 0);  // contents are not kept
+  uint32_t* row(int y) { return px_.data() + static_cast<size_t>(y) * w_; }
+  const uint32_t* row(int y) const { return px_.data() + static_cast<size_t>(y) * w_; }
+  uint32_t* data() { return px_.data(); }
+  const uint32_t* data() const { return px_.data(); }
+  uint32_t get(int x, int y) const { return (x >= 0 && y >= 0 && x < w_ && y < h_) ? row(y)[x] : 0; }
+  void set(int x, int y, uint32_t c) { if (x >= 0 && y >= 0 && x < w_ && y < h_) row(y)[x] = c; }
+  void fill(const Rect& r, uint32_t c);  // clipped to the surface
+  Rect bounds() const { return {0, 0, w_, h_}; }
+
+ private:
+  int w_ = 0, h_ = 0;
+  std::vector<uint32_t> px_;
+};
+
+// COLORREF (0x00BBGGRR) to and from surface pixels (0x00RRGGBB).
+inline uint32_t PixelFromColorref(uint32_t c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline uint32_t ColorrefFromPixel(uint32_t p) {
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+}  // namespace gfx

@@ -1,0 +1,78 @@
+// The host turns the platform's screen into pixels and the user's keys and mouse into platform
+// input. Two implementations: "sdl" (a real desktop window) and "headless" (memory only, driven
+// by the test driver). Everything above this interface is shared.
+#pragma once
+#include "gdi/surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace host {
+
+enum class EventType {
+  KeyDown,     // vk: the old virtual key; repeat: auto-repeat
+  KeyUp,
+  Text,        // ch: one Windows-1252 character typed
+  MouseMove,   // x, y: screen position
+  ButtonDown,  // button: 1 left, 2 right, 3 middle; x, y
+  ButtonUp,
+  Wheel,       // wheel: notches, positive away from the user; x, y
+  Close,       // the user closed the host window
+  Resize,      // w, h: the new screen size
+  Expose,      // the host lost its picture: present the whole screen again
+  FocusLost,
+  FocusGained,
+};
+
+struct Event {
+  EventType type{};
+  int vk = 0;
+  bool repeat = false;
+  unsigned char ch = 0;
+  int x = 0, y = 0;
+  int button = 0;
+  int wheel = 0;
+  int w = 0, h = 0;
+  uint32_t time = 0;  // milliseconds on the host's clock
+};
+
+enum class Cursor { Arrow, Wait, IBeam, SizeAll, SizeNS, SizeWE, SizeNWSE, SizeNESW, Cross, UpArrow };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Opens the screen: w x h pixels. False when the host cannot start.
+  virtual bool Open(int w, int h) = 0;
+  // Shows the screen; dirty is the part that changed since the last call.
+  virtual void Present(const gfx::Surface& screen, const gfx::Rect& dirty) = 0;
+  // Next input event. Waits at most timeout_ms (-1: until one comes). Returns false when no
+  // event came in time. Throws host::Shutdown when the host is ending the run.
+  virtual bool WaitEvent(Event& out, int timeout_ms) = 0;
+  // Next input event without waiting.
+  virtual bool PollEvent(Event& out) = 0;
+  virtual uint32_t Ticks() = 0;  // milliseconds
+  virtual void SetTitle(const std::string& utf8) = 0;
+  virtual void SetIcon(const gfx::Surface& icon) = 0;
+  virtual void SetCursor(Cursor c) = 0;
+  virtual void SetClipboardText(const std::string& utf8) = 0;
+  virtual std::string ClipboardText() = 0;
+  virtual const char* Name() const = 0;
+};
+
+// Thrown out of WaitEvent/PollEvent when the run is being ended by the host (the driver's
+// script is done, or a test is over); the platform's entry catches it.
+struct Shutdown {};
+
+std::unique_ptr<Host> CreateSdlHost();
+std::unique_ptr<Host> CreateHeadlessHost();
+
+// The host the platform is running on; set by the platform's entry.
+Host* Current();
+void SetCurrent(Host* h);
+
+// Windows-1252 <-> UTF-8, for titles, typed text and the clipboard.
+std::string Cp1252ToUtf8(const std::string& s);
+std::string Utf8ToCp1252(const std::string& s);  // characters without a mapping are dropped
+
+}  // namespace host

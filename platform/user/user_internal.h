@@ -1,0 +1,57 @@
+// What the other parts of the platform (gdi, hosts, driver, menus, dialogs, scroll bars) may ask
+// of the window manager. Owned by the window manager; extend it here rather than reaching into
+// its files.
+#pragma once
+#include "gdi/surface.h"
+#include "host/host.h"
+#include "win16.h"
+
+#include <functional>
+
+namespace user {
+
+// Start-up and tear-down of the window manager on a host (the screen is w x h pixels).
+bool Initialize(host::Host* h, int w, int h);
+void Reset();  // drops every window, class, timer and queued message without sending messages
+
+host::Host* CurrentHost();
+gfx::Surface& Screen();
+void MarkDirty(const gfx::Rect& screen_rect);  // the host is shown this part at the next present
+void PresentNow();                            // hands the dirty part to the host
+
+// Geometry in screen coordinates.
+gfx::Rect WindowScreenRect(HWND w);
+gfx::Rect ClientScreenRect(HWND w);
+// The part of the window (its client area only, or all of it) not covered by other windows and
+// inside its parents, in screen coordinates. Drawing through a DC is clipped to it.
+gfx::Region VisibleRegion(HWND w, bool client_only);
+
+// Non-client parts: after a change that moves the client area (a scroll bar shown or hidden, a
+// menu set), recompute the client rectangle and repaint the frame.
+void RecalcNonClient(HWND w);
+void RedrawFrame(HWND w);
+
+// Non-client extensions: the menu bar and the standard scroll bars register here so the window
+// manager can size, paint, hit-test and track them without knowing their insides.
+struct NonClientPart {
+  // Height (or width) the part takes from the window's non-client area, given the window.
+  std::function<int(HWND)> menu_bar_height;                       // 0 when the window has none
+  std::function<void(HWND, HDC window_dc, const gfx::Rect&)> paint_menu_bar;  // rect in window coords
+  std::function<bool(HWND, int bar)> scroll_bar_visible;          // bar: SB_HORZ or SB_VERT
+  std::function<void(HWND, HDC window_dc, int bar, const gfx::Rect&)> paint_scroll_bar;
+  std::function<void(HWND, int hit_test, POINT screen)> track;    // HTMENU, HTVSCROLL, HTHSCROLL, HTSYSMENU
+  std::function<void(HWND, WPARAM sc, LPARAM)> key_menu;          // SC_KEYMENU / SC_MOUSEMENU
+};
+NonClientPart& NonClient();
+
+// One step of a nested message loop: gets the next message (waiting when the queue and the host
+// are empty) and returns it without dispatching. False on WM_QUIT, which stays queued.
+bool NextMessage(MSG& msg, bool wait = true);
+// Runs the queue until it is empty and no window needs painting; for tests and the driver.
+void RunUntilIdle();
+
+// The pointer as the last input left it, in screen coordinates, and the buttons held.
+POINT CursorPos();
+bool ButtonDown(int vk);
+
+}  // namespace user
