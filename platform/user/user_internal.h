@@ -54,4 +54,27 @@ void RunUntilIdle();
 POINT CursorPos();
 bool ButtonDown(int vk);
 
+// ---- Menus (platform/user/menu*.cpp, accelerator.cpp) ------------------------------------------
+// user::Initialize calls InitializeMenus, which fills the menu parts of NonClient(); user::Reset
+// calls ResetMenus. The menu code keeps the menu field of every window: CreateWindow sets it for a
+// top-level window (its hMenu argument, else the class menu from LoadMenu) with SetWindowMenuField
+// before the frame is first computed, and DestroyWindow calls MenusWindowDestroyed, which destroys
+// the window's menu and its copy of the system menu.
+void InitializeMenus();
+void ResetMenus();
+HMENU WindowMenu(HWND w);
+void SetWindowMenuField(HWND w, HMENU menu);  // no frame change; SetMenu is the public call
+void MenusWindowDestroyed(HWND w);
+
+// For the test driver. Texts are compared without '&' and without the key text after a tab, and
+// without regard to case; rectangles are in screen coordinates.
+bool MenuIsOpen();  // a menu loop (bar, system menu or TrackPopupMenu) is running
+// popup_text 0: the item of owner's menu bar called item_text. Otherwise the item called
+// item_text in the open popup whose bar item is called popup_text. False when there is none.
+bool MenuItemScreenRect(HWND owner, const char* popup_text, const char* item_text, RECT* out);
+// The item called item_text in the deepest open popup that has one (the system menu's too).
+bool OpenMenuItemScreenRect(const char* item_text, RECT* out);
+// The system menu box in the caption of a window with WS_SYSMENU.
+bool SystemMenuBoxScreenRect(HWND owner, RECT* out);
+
 }  // namespace user
