@@ -16,13 +16,15 @@
 #define GMEM_DISCARDABLE 0x0100
 #define GMEM_SHARE 0x2000
 #define GMEM_DDESHARE 0x2000
+#define GMEM_DISCARDED 0x4000  // GlobalFlags: the block's contents are gone
+#define GMEM_LOCKCOUNT 0x00FF  // GlobalFlags: the lock count
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);  // 0 on failure, block unchanged
 HGLOBAL GlobalFree(HGLOBAL mem);                               // 0 on success
-HGLOBAL GlobalDiscard(HGLOBAL mem);                            // releases the block; 0 on success
+HGLOBAL GlobalDiscard(HGLOBAL mem);                            // releases the block and its handle; 0 on success
 void* GlobalLock(HGLOBAL mem);                                 // nullptr for a bad handle
 BOOL GlobalUnlock(HGLOBAL mem);
 DWORD GlobalSize(HGLOBAL mem);

@@ -1,0 +1,25 @@
+// Hooks that let tests reach the kernel's failure paths and look inside its memory manager.
+#pragma once
+#include "win16_base.h"
+
+#include <cstddef>
+
+namespace platform::testing {
+
+// Failure plans for global memory: the next `skip` calls succeed, the `count` after them fail,
+// then calls succeed again. skip = -1 turns the plan off. Only calls with a valid handle (and,
+// for GlobalReAlloc, a real resize rather than GMEM_MODIFY) are counted. A failing GlobalAlloc
+// returns 0; a failing GlobalReAlloc returns 0 and leaves the block as it was; a failing
+// GlobalLock returns nullptr and takes no lock.
+void FailGlobalAllocations(int skip, int count);  // GlobalAlloc and GlobalReAlloc, one count
+void FailGlobalAlloc(int skip, int count);        // GlobalAlloc only
+void FailGlobalReAlloc(int skip, int count);      // GlobalReAlloc only
+void FailGlobalLocks(int skip, int count);        // GlobalLock only
+void StopMemoryFailures();                        // every plan off
+
+// Blocks that are allocated and not yet freed or discarded.
+size_t LiveGlobalBlocks();
+// The lock count of a block; -1 for a bad handle.
+int GlobalLockCount(HGLOBAL mem);
+
+}  // namespace platform::testing

@@ -1,0 +1,385 @@
+// DOS-form names over the host file system: drive C: is the host root, H: the home directory.
+// The current drive and a current directory per drive are kept here, apart from the process's
+// own directory, so that the program's directory changes touch nothing else in the process.
+#include "kernel/ansi_chars.h"
+#include "kernel/codepage.h"
+#include "kernel/kernel_internal.h"
+#include "kernel/kernel_state.h"
+#include "platform_runtime.h"
+#include "win16_kernel.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+namespace kernel {
+namespace {
+
+struct Directories {
+  std::mutex mutex;
+  bool known = false;
+  char drive = 'C';
+  std::vector<std::string> c_dir, h_dir;  // DOS components below each drive's root
+  std::vector<std::string>& of(char d) { return d == 'H' ? h_dir : c_dir; }
+};
+
+Directories& dirs() {
+  static Directories d;
+  return d;
+}
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  std::string h;
+  if (home && *home) {
+    h = home;
+  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) {
+    h = pw->pw_dir;
+  } else {
+    h = "/";
+  }
+  h = std::filesystem::path(h).lexically_normal().string();
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  return h;
+}
+
+std::string ProcessDirectory() {
+  std::error_code ec;
+  std::string cwd = std::filesystem::current_path(ec).string();
+  return ec ? std::string("/") : cwd;
+}
+
+std::vector<std::string> SplitHost(const std::string& rel) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < rel.size()) {
+    size_t j = rel.find('/', i);
+    if (j == std::string::npos) j = rel.size();
+    if (j > i) {
+      std::string host = rel.substr(i, j - i);
+      std::string dos;
+      if (!HostNameToDos(host, &dos)) dos = host;
+      parts.push_back(dos);
+    }
+    i = j + 1;
+  }
+  return parts;
+}
+
+// Drive and components of an absolute, normal host path.
+void HostToDrive(const std::string& absolute, char* drive, std::vector<std::string>* parts) {
+  std::string home = HomeDirectory();
+  if (home != "/" && (absolute == home || absolute.compare(0, home.size() + 1, home + "/") == 0)) {
+    *drive = 'H';
+    *parts = SplitHost(absolute.substr(home.size()));
+  } else {
+    *drive = 'C';
+    *parts = SplitHost(absolute);
+  }
+}
+
+std::string NormalAbsolute(const std::string& host_path) {
+  std::filesystem::path p(host_path);
+  if (p.is_relative()) p = std::filesystem::path(ProcessDirectory()) / p;
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+void EnsureKnown(Directories& d) {
+  if (d.known) return;
+  d.c_dir.clear();
+  d.h_dir.clear();
+  HostToDrive(NormalAbsolute(ProcessDirectory()), &d.drive, &d.of('C'));
+  if (d.drive == 'H') {
+    d.h_dir = d.c_dir;
+    d.c_dir.clear();
+  }
+  d.known = true;
+}
+
+std::string DriveRoot(char drive) {
+  if (drive == 'H') {
+    std::string home = HomeDirectory();
+    return home == "/" ? std::string() : home;
+  }
+  return std::string();
+}
+
+std::string DosForm(char drive, const std::vector<std::string>& parts) {
+  std::string s;
+  s += drive;
+  s += ":\\";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) s += '\\';
+    s += parts[i];
+  }
+  return s;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AnsiToLowerChar(static_cast<unsigned char>(a[i])) != AnsiToLowerChar(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The entry of `dir` whose DOS name equals `dos_name` without regard to case; the first in byte
+// order when several do.
+bool FindIgnoringCase(const std::string& dir, const std::string& dos_name, std::string* host_entry, std::string* dos_entry) {
+  DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string dos;
+    if (!HostNameToDos(name, &dos) || !SameIgnoringCase(dos, dos_name)) continue;
+    if (!found || name < *host_entry) {
+      *host_entry = name;
+      *dos_entry = dos;
+      found = true;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+bool IsDirectory(const std::string& host) {
+  struct stat st;
+  return stat(host.empty() ? "/" : host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& host) {
+  struct stat st;
+  return stat(host.empty() ? "/" : host.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void ResetCurrentDirectory() {
+  Directories& d = dirs();
+  std::lock_guard<std::mutex> guard(d.mutex);
+  d.known = false;
+}
+
+std::string DosNameToHost(const std::string& dos_name) {
+  std::string out;
+  for (unsigned char c : dos_name) {
+    char32_t cp = Cp1252ToUnicode(c);
+    if (cp == 0) cp = c;  // the code page's holes travel as the C1 controls of the same number
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool HostNameToDos(const std::string& host_name, std::string* dos_name) {
+  std::string out;
+  size_t i = 0;
+  while (i < host_name.size()) {
+    unsigned char c = static_cast<unsigned char>(host_name[i]);
+    char32_t cp;
+    size_t len;
+    if (c < 0x80) {
+      cp = c, len = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F, len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F, len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07, len = 4;
+    } else {
+      return false;
+    }
+    if (i + len > host_name.size()) return false;
+    for (size_t k = 1; k < len; ++k) {
+      unsigned char cc = static_cast<unsigned char>(host_name[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += len;
+    int b = UnicodeToCp1252(cp);
+    if (b < 0 && cp >= 0x80 && cp < 0xA0 && Cp1252ToUnicode(static_cast<unsigned char>(cp)) == 0) b = static_cast<int>(cp);
+    if (b <= 0) return false;
+    out += static_cast<char>(b);
+  }
+  *dos_name = out;
+  return true;
+}
+
+std::string FindInDirectory(const std::string& host_dir, const std::string& dos_name) {
+  std::string typed = host_dir + "/" + DosNameToHost(dos_name);
+  if (Exists(typed)) return typed;
+  std::string host_entry, dos_entry;
+  if (FindIgnoringCase(host_dir, dos_name, &host_entry, &dos_entry)) return host_dir + "/" + host_entry;
+  return typed;
+}
+
+std::string HostPathToDos(const std::string& host_path) {
+  char drive;
+  std::vector<std::string> parts;
+  HostToDrive(NormalAbsolute(host_path), &drive, &parts);
+  return DosForm(drive, parts);
+}
+
+WORD ResolveDosPath(const char* name, ResolvedPath* out) {
+  *out = ResolvedPath{};
+  if (!name || !*name) return kDosFileNotFound;
+  std::string s(name);
+  char drive;
+  std::string rest;
+  std::vector<std::string> parts;
+  {
+    Directories& d = dirs();
+    std::lock_guard<std::mutex> guard(d.mutex);
+    EnsureKnown(d);
+    if (s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]))) {
+      drive = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+      rest = s.substr(2);
+    } else {
+      drive = d.drive;
+      rest = s;
+    }
+    if (drive != 'C' && drive != 'H') return kDosInvalidDrive;
+    bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+    if (!absolute) parts = d.of(drive);
+  }
+  size_t i = 0;
+  while (i <= rest.size()) {
+    size_t j = rest.find_first_of("\\/", i);
+    if (j == std::string::npos) j = rest.size();
+    std::string comp = rest.substr(i, j - i);
+    if (comp == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!comp.empty() && comp != ".") {
+      parts.push_back(comp);
+    }
+    i = j + 1;
+  }
+  out->drive = drive;
+  // Over-long names are refused whole: a cut name would be another file.
+  if (DosForm(drive, parts).size() > OFS_MAXPATHNAME - 1) return kDosNameTooLong;
+
+  std::string host = DriveRoot(drive);
+  std::string typed = host;
+  for (const std::string& p : parts) typed += "/" + DosNameToHost(p);
+  if (parts.empty() || Exists(typed)) {
+    out->parts = parts;
+    out->dos = DosForm(drive, parts);
+    out->host = typed.empty() ? "/" : typed;
+    out->exists = true;
+    out->parent_exists = true;
+    return kDosOk;
+  }
+  // Component by component: as typed where that exists, else without regard to case.
+  WORD result = kDosOk;
+  bool missing = false;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    bool last = k + 1 == parts.size();
+    std::string next = host + "/" + DosNameToHost(parts[k]);
+    if (!missing && !Exists(next)) {
+      std::string host_entry, dos_entry;
+      if (FindIgnoringCase(host, parts[k], &host_entry, &dos_entry)) {
+        next = host + "/" + host_entry;
+        parts[k] = dos_entry;
+      } else {
+        missing = true;
+        if (!last) result = kDosPathNotFound;
+        else out->parent_exists = true;
+      }
+    }
+    if (!missing && !last && !IsDirectory(next)) {
+      missing = true;
+      result = kDosPathNotFound;
+    }
+    host = next;
+  }
+  out->parts = parts;
+  out->dos = DosForm(drive, parts);
+  out->host = host;
+  out->exists = !missing;
+  if (out->exists) out->parent_exists = true;
+  return result;
+}
+
+}  // namespace kernel
+
+std::string platform::NativeArgumentToDos(const std::string& argument) {
+  if (argument.empty()) return argument;
+  if (argument.size() >= 2 && argument[1] == ':' && std::isalpha(static_cast<unsigned char>(argument[0])))
+    return argument;
+  return kernel::HostPathToDos(argument);
+}
+
+// ---- The current drive and directory ----
+
+int _getdrive() {
+  auto& d = kernel::dirs();
+  std::lock_guard<std::mutex> guard(d.mutex);
+  kernel::EnsureKnown(d);
+  return d.drive - 'A' + 1;
+}
+
+int _chdrive(int drive) {
+  if (drive != 'C' - 'A' + 1 && drive != 'H' - 'A' + 1) return -1;
+  auto& d = kernel::dirs();
+  std::lock_guard<std::mutex> guard(d.mutex);
+  kernel::EnsureKnown(d);
+  d.drive = static_cast<char>('A' + drive - 1);
+  return 0;
+}
+
+// As DOS did: a drive in the name changes that drive's directory, not the current drive.
+int _chdir(LPCSTR dir) {
+  kernel::ResolvedPath rp;
+  if (kernel::ResolveDosPath(dir, &rp) != kernel::kDosOk || !rp.exists || !kernel::IsDirectory(rp.host)) {
+    errno = ENOENT;
+    return -1;
+  }
+  auto& d = kernel::dirs();
+  std::lock_guard<std::mutex> guard(d.mutex);
+  d.of(rp.drive) = rp.parts;
+  return 0;
+}
+
+LPSTR _getdcwd(int drive, LPSTR buffer, int size) {
+  std::string text;
+  {
+    auto& d = kernel::dirs();
+    std::lock_guard<std::mutex> guard(d.mutex);
+    kernel::EnsureKnown(d);
+    char letter = drive == 0 ? d.drive : static_cast<char>('A' + drive - 1);
+    if (letter != 'C' && letter != 'H') {
+      errno = EACCES;
+      return nullptr;
+    }
+    text = kernel::DosForm(letter, d.of(letter));
+  }
+  if (!buffer || size <= 0 || text.size() + 1 > static_cast<size_t>(size)) {
+    errno = ERANGE;
+    return nullptr;
+  }
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return buffer;
+}
+
+LPSTR _getcwd(LPSTR buffer, int size) { return _getdcwd(0, buffer, size); }

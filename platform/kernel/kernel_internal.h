@@ -1,0 +1,78 @@
+// What the other layers of the platform need from the kernel beyond the public calls: the module
+// registry, the clock, the reset between tests, and the mapping of DOS-form names onto the host.
+#pragma once
+#include "resource_module.h"
+#include "win16_base.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kernel {
+
+// ---- Modules ----
+// Registers a module (the program, or a driver) under its name; 0 when the table is full.
+HINSTANCE RegisterModule(const char* name, const res::Module* resources);
+// The resources of a registered module; nullptr for an unknown instance or a module without any.
+const res::Module* ModuleResources(HINSTANCE instance);
+
+// ---- Clock ----
+// Replaces the source of GetTickCount (the headless host and tests drive time themselves);
+// an empty function restores the monotonic clock.
+void SetTickSource(std::function<DWORD()> source);
+
+// ---- Reset ----
+// Frees every memory block, closes every file, forgets every module, clears the memory failure
+// plans and takes the current directory afresh from the process. The tick source is kept.
+void Reset();
+
+// ---- DOS-form names ----
+// DOS error codes as OpenFile reports them in nErrCode.
+enum DosError : WORD {
+  kDosOk = 0,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyOpenFiles = 4,
+  kDosAccessDenied = 5,
+  kDosInvalidHandle = 6,
+  kDosInvalidDrive = 15,
+  kDosWriteProtected = 19,
+  kDosGeneralFailure = 31,
+  kDosDiskFull = 39,
+  kDosFileExists = 80,
+  kDosNameTooLong = 206,
+};
+
+struct ResolvedPath {
+  char drive = 0;                    // 'C' or 'H'
+  std::vector<std::string> parts;    // components below the drive's root, DOS text (Windows-1252)
+  std::string dos;                   // "C:\DATA\ROCK.SFD"; components in the case found on disk
+  std::string host;                  // the host path, UTF-8
+  bool exists = false;               // the whole path names something on the host
+  bool parent_exists = false;        // every component but the last is an existing directory
+};
+
+// Resolves a DOS-form name against the current drive and directory. Components that exist
+// without regard to case take the host's spelling; the others keep the spelling given. Returns
+// kDosOk, or the error that makes the name unusable (bad drive, a name longer than
+// OFS_MAXPATHNAME - 1, a component that is not a directory, a missing directory). A missing last
+// component is not an error: `exists` tells.
+WORD ResolveDosPath(const char* name, ResolvedPath* out);
+
+// The DOS form of a host path (absolute or relative to the process's directory): "H:\..." under
+// the home directory, else "C:\...". Windows-1252 text.
+std::string HostPathToDos(const std::string& host_path);
+
+// Component names between the host's UTF-8 and the program's Windows-1252. A host name with a
+// character that Windows-1252 lacks, or that is not UTF-8, gives false.
+std::string DosNameToHost(const std::string& dos_name);
+bool HostNameToDos(const std::string& host_name, std::string* dos_name);
+
+// The host path of `dos_name` inside the host directory `host_dir`: the entry that matches it
+// without regard to case when there is one (as typed first), else the name as given.
+std::string FindInDirectory(const std::string& host_dir, const std::string& dos_name);
+
+// The Windows directory as a host path, created when missing.
+std::string WindowsDirectory();
+
+}  // namespace kernel

@@ -1,0 +1,137 @@
+// Modules and instances, the tick count, and the kernel's reset between tests.
+#include "kernel/handle_table.h"
+#include "kernel/kernel_internal.h"
+#include "kernel/kernel_state.h"
+#include "win16_kernel.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace kernel {
+namespace {
+
+struct Module {
+  std::string name;
+  const res::Module* resources;
+};
+
+struct Modules {
+  std::mutex mutex;
+  HandleTable<Module> table;
+  std::function<DWORD()> ticks;
+};
+
+Modules& modules() {
+  static Modules m;
+  return m;
+}
+
+bool SameModuleName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// "C:\APPS\SONAFILE.EXE" and "sonafile" name the same module.
+std::string ModuleNameOf(const char* name) {
+  std::string s(name);
+  size_t slash = s.find_last_of("\\/:");
+  if (slash != std::string::npos) s = s.substr(slash + 1);
+  size_t dot = s.rfind('.');
+  if (dot != std::string::npos) s = s.substr(0, dot);
+  return s;
+}
+
+DWORD MonotonicTicks() {
+  static const auto start = std::chrono::steady_clock::now();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  return static_cast<DWORD>(ms);
+}
+
+}  // namespace
+
+HINSTANCE RegisterModule(const char* name, const res::Module* resources) {
+  Modules& m = modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  return m.table.add(std::make_unique<Module>(Module{name ? ModuleNameOf(name) : std::string(), resources}));
+}
+
+const res::Module* ModuleResources(HINSTANCE instance) {
+  Modules& m = modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  Module* module = m.table.get(instance);
+  return module ? module->resources : nullptr;
+}
+
+void SetTickSource(std::function<DWORD()> source) {
+  Modules& m = modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  m.ticks = std::move(source);
+}
+
+void ForgetModules() {
+  Modules& m = modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  m.table.clear();
+}
+
+void Reset() {
+  ResetMemory();
+  CloseAllFiles();
+  ForgetModules();
+  ResetCurrentDirectory();
+}
+
+}  // namespace kernel
+
+HINSTANCE GetModuleHandle(LPCSTR name) {
+  auto& m = kernel::modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  HINSTANCE found = 0;
+  std::string wanted = name ? kernel::ModuleNameOf(name) : std::string();
+  // Without a name, the first module registered: the program itself.
+  m.table.for_each([&](uint16_t handle, const kernel::Module& module) {
+    if (!found && (!name || kernel::SameModuleName(module.name, wanted))) found = handle;
+  });
+  return found;
+}
+
+int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = 0;
+  {
+    auto& m = kernel::modules();
+    std::lock_guard<std::mutex> guard(m.mutex);
+    if (instance && !m.table.get(instance)) return 0;
+  }
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return 0;
+  exe[n] = 0;
+  std::string dos = kernel::HostPathToDos(exe);
+  size_t copied = std::min(dos.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, dos.data(), copied);
+  buffer[copied] = 0;
+  return static_cast<int>(copied);
+}
+
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }
+void FreeProcInstance(FARPROC) {}
+
+DWORD GetTickCount() {
+  std::function<DWORD()> source;
+  {
+    auto& m = kernel::modules();
+    std::lock_guard<std::mutex> guard(m.mutex);
+    source = m.ticks;
+  }
+  return source ? source() : kernel::MonotonicTicks();
+}
+
+DWORD GetCurrentTime() { return GetTickCount(); }

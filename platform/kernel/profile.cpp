@@ -1,0 +1,371 @@
+// Profile (INI) files: read whole on every call, changed line by line, and written back whole
+// through a temporary file, so that a reader never meets half a file.
+#include "kernel/ansi_chars.h"
+#include "kernel/kernel_internal.h"
+#include "win16_kernel.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kernel {
+namespace {
+
+const char kWinIni[] = "WIN.INI";
+
+// What WIN.INI holds on a fresh system: the platform's own printers, both on the file port.
+const char kFreshWinIni[] =
+    "[windows]\n"
+    "device=PDF Printer,PDFDRV,FILE:\n"
+    "NullPort=None\n"
+    "\n"
+    "[devices]\n"
+    "PDF Printer=PDFDRV,FILE:\n"
+    "PostScript Printer=PSDRV,FILE:\n"
+    "\n"
+    "[PrinterPorts]\n"
+    "PDF Printer=PDFDRV,FILE:,15,45\n"
+    "PostScript Printer=PSDRV,FILE:,15,45\n"
+    "\n"
+    "[ports]\n"
+    "FILE:=\n";
+
+std::mutex& profile_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && Blank(s[b])) ++b;
+  while (e > b && Blank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+bool SameName(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (AnsiToLowerChar(static_cast<unsigned char>(a[i])) != AnsiToLowerChar(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
+
+bool SectionLine(const std::string& line, std::string* name) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] != '[') return false;
+  size_t close = t.find(']');
+  *name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+  return true;
+}
+
+bool KeyLine(const std::string& line, std::string* key, std::string* value) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+  size_t eq = t.find('=');
+  if (eq == std::string::npos) return false;
+  *key = Trim(t.substr(0, eq));
+  if (value) *value = Trim(t.substr(eq + 1));
+  return !key->empty();
+}
+
+struct Ini {
+  std::vector<std::string> lines;
+  bool crlf = false;
+
+  // [begin, end): the header line of the first section of that name and the lines up to the next.
+  bool Find(const char* section, size_t* begin, size_t* end) const {
+    std::string name;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!SectionLine(lines[i], &name) || !SameName(name, section)) continue;
+      size_t j = i + 1;
+      while (j < lines.size() && !SectionLine(lines[j], &name)) ++j;
+      *begin = i;
+      *end = j;
+      return true;
+    }
+    return false;
+  }
+
+  // The line of a key within a section, or npos.
+  size_t FindKey(size_t begin, size_t end, const char* key, std::string* value) const {
+    std::string k, v;
+    for (size_t i = begin + 1; i < end; ++i)
+      if (KeyLine(lines[i], &k, &v) && SameName(k, key)) {
+        if (value) *value = v;
+        return i;
+      }
+    return std::string::npos;
+  }
+
+  std::string Text() const {
+    std::string out;
+    for (const std::string& l : lines) out += l + (crlf ? "\r\n" : "\n");
+    return out;
+  }
+};
+
+bool ReadWhole(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text->assign(std::istreambuf_iterator<char>(in), {});
+  return true;
+}
+
+Ini Parse(const std::string& text) {
+  Ini ini;
+  ini.crlf = text.find("\r\n") != std::string::npos;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = text.find('\n', i);
+    if (j == std::string::npos) j = text.size();
+    std::string line = text.substr(i, j - i);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ini.lines.push_back(line);
+    i = j + 1;
+  }
+  return ini;
+}
+
+mode_t DefaultFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Temporary file beside the target, flushed, then renamed over it; a failure leaves the old file.
+bool WriteAtomically(const std::string& path, const std::string& text) {
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  struct stat st;
+  mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
+  bool ok = fchmod(fd, mode) == 0;
+  size_t done = 0;
+  while (ok && done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool IsBareName(const char* file) { return !std::strpbrk(file, "\\/:"); }
+
+// The host path of a profile file; empty when the name cannot be resolved.
+std::string ProfilePath(const char* file) {
+  if (!file || !*file) return std::string();
+  if (IsBareName(file)) {
+    std::string path = FindInDirectory(WindowsDirectory(), file);
+    if (SameName(file, kWinIni)) {
+      struct stat st;
+      if (stat(path.c_str(), &st) != 0) WriteAtomically(path, kFreshWinIni);
+    }
+    return path;
+  }
+  ResolvedPath rp;
+  WORD error = ResolveDosPath(file, &rp);
+  return error == kDosOk ? rp.host : std::string();
+}
+
+Ini Load(const std::string& path) {
+  std::string text;
+  if (!ReadWhole(path, &text)) return Ini{};
+  return Parse(text);
+}
+
+// Copies `text` into the buffer, cut to fit; the count stored without the terminating zero.
+int CopyCut(const std::string& text, char* buffer, int size) {
+  size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = 0;
+  return static_cast<int>(n);
+}
+
+// Names, each ended by a zero, and one zero more. When they do not fit, the last name is cut,
+// two zeros end the buffer and the result is size - 2, as the old call told a caller so.
+int CopyList(const std::vector<std::string>& names, char* buffer, int size) {
+  std::string list;
+  for (const std::string& n : names) {
+    list += n;
+    list += '\0';
+  }
+  if (list.size() + 1 <= static_cast<size_t>(size)) {
+    std::memcpy(buffer, list.data(), list.size());
+    buffer[list.size()] = 0;
+    if (list.empty() && size > 1) buffer[1] = 0;
+    return static_cast<int>(list.size());
+  }
+  if (size < 2) {
+    buffer[0] = 0;
+    return 0;
+  }
+  std::memcpy(buffer, list.data(), static_cast<size_t>(size - 2));
+  buffer[size - 2] = 0;
+  buffer[size - 1] = 0;
+  return size - 2;
+}
+
+std::string UnQuote(const std::string& v) {
+  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.substr(1, v.size() - 2);
+  return v;
+}
+
+}  // namespace
+
+std::string WindowsDirectory() {
+  std::string dir;
+  const char* env = std::getenv("SONAFILE_WINDIR");
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (env && *env) dir = env;
+  else if (xdg && *xdg == '/') dir = std::string(xdg) + "/sonafile";
+  else dir = std::string(home && *home ? home : "/") + "/.config/sonafile";
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+}  // namespace kernel
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size, LPCSTR file) {
+  if (!buffer || size <= 0) return 0;
+  std::lock_guard<std::mutex> guard(kernel::profile_mutex());
+  std::string path = kernel::ProfilePath(file);
+  kernel::Ini ini = path.empty() ? kernel::Ini{} : kernel::Load(path);
+  std::string fallback = def ? def : "";
+  if (!section) {
+    std::vector<std::string> names;
+    std::string name;
+    for (const std::string& l : ini.lines)
+      if (kernel::SectionLine(l, &name)) names.push_back(name);
+    return kernel::CopyList(names, buffer, size);
+  }
+  size_t begin, end;
+  bool found = ini.Find(section, &begin, &end);
+  if (!key) {
+    if (!found) return kernel::CopyList({fallback}, buffer, size);
+    std::vector<std::string> names;
+    std::string k;
+    for (size_t i = begin + 1; i < end; ++i)
+      if (kernel::KeyLine(ini.lines[i], &k, nullptr)) names.push_back(k);
+    return kernel::CopyList(names, buffer, size);
+  }
+  std::string value;
+  if (found && ini.FindKey(begin, end, key, &value) != std::string::npos)
+    return kernel::CopyCut(kernel::UnQuote(value), buffer, size);
+  return kernel::CopyCut(fallback, buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
+  if (!section || !key) return static_cast<UINT>(def);
+  std::lock_guard<std::mutex> guard(kernel::profile_mutex());
+  std::string path = kernel::ProfilePath(file);
+  if (path.empty()) return static_cast<UINT>(def);
+  kernel::Ini ini = kernel::Load(path);
+  size_t begin, end;
+  std::string value;
+  if (!ini.Find(section, &begin, &end) || ini.FindKey(begin, end, key, &value) == std::string::npos)
+    return static_cast<UINT>(def);
+  // The leading digits count; a value that does not start with one reads as 0.
+  UINT n = 0;
+  for (char c : kernel::UnQuote(value)) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + static_cast<UINT>(c - '0');
+  }
+  return n;
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+  if (!section) return key || value ? FALSE : TRUE;  // all three null: nothing is cached to flush
+  // Nothing given may start a line of its own or break the line it is on.
+  if (kernel::HasLineBreak(section) || kernel::HasLineBreak(key) || kernel::HasLineBreak(value)) return FALSE;
+  if (std::strchr(section, ']')) return FALSE;
+  if (key) {
+    std::string k = kernel::Trim(key);
+    if (k.empty() || std::strchr(key, '=') || k[0] == '[' || k[0] == ';') return FALSE;
+  }
+  std::lock_guard<std::mutex> guard(kernel::profile_mutex());
+  std::string path = kernel::ProfilePath(file);
+  if (path.empty()) return FALSE;
+  std::string before;
+  bool existed = kernel::ReadWhole(path, &before);
+  kernel::Ini ini = kernel::Parse(before);
+
+  size_t begin, end;
+  bool found = ini.Find(section, &begin, &end);
+  if (!key) {
+    if (!found) return TRUE;
+    ini.lines.erase(ini.lines.begin() + static_cast<long>(begin), ini.lines.begin() + static_cast<long>(end));
+  } else if (!value) {
+    if (!found) return TRUE;
+    size_t line = ini.FindKey(begin, end, key, nullptr);
+    if (line == std::string::npos) return TRUE;
+    ini.lines.erase(ini.lines.begin() + static_cast<long>(line));
+  } else {
+    std::string entry = std::string(key) + "=" + value;
+    if (!found) {
+      if (!ini.lines.empty() && !kernel::Trim(ini.lines.back()).empty()) ini.lines.push_back("");
+      ini.lines.push_back("[" + std::string(section) + "]");
+      ini.lines.push_back(entry);
+    } else {
+      size_t line = ini.FindKey(begin, end, key, nullptr);
+      if (line != std::string::npos) {
+        ini.lines[line] = entry;
+      } else {
+        size_t at = end;  // after the section's last line that is not blank
+        while (at > begin + 1 && kernel::Trim(ini.lines[at - 1]).empty()) --at;
+        ini.lines.insert(ini.lines.begin() + static_cast<long>(at), entry);
+      }
+    }
+  }
+  std::string after = ini.Text();
+  if (existed && after == before) return TRUE;
+  return kernel::WriteAtomically(path, after);
+}
+
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size) {
+  return GetPrivateProfileString(section, key, def, buffer, size, kernel::kWinIni);
+}
+
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int def) { return GetPrivateProfileInt(section, key, def, kernel::kWinIni); }
+
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
+  return WritePrivateProfileString(section, key, value, kernel::kWinIni);
+}
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+  std::string dos = kernel::HostPathToDos(kernel::WindowsDirectory());
+  if (!buffer || dos.size() + 1 > size) return static_cast<UINT>(dos.size() + 1);  // the size needed
+  std::memcpy(buffer, dos.c_str(), dos.size() + 1);
+  return static_cast<UINT>(dos.size());
+}
