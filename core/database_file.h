@@ -15,5 +15,12 @@ extern uint64_t DbFileSize;
 
 int LoadDatabase();
 int SaveDatabase();
+// Forms the path SaveDatabase writes to into path (size bytes, at least 128): CurrentFile itself
+// when it holds a drive or directory (splitting it into CurrentDir and CurrentFile), else
+// CurrentDir, a backslash unless it ends in one, and CurrentFile. Returns 0, with the message
+// shown, when the path does not fit a file name of the platform (127 characters).
+int FormSavePath(LPSTR path, int size);
+// Shows that a file name is too long to be used, with as much of the name as the box can hold.
+void ShowNameTooLong(LPCSTR name);
 // Sets the main window's title: "Sonafile - Untitled" for an empty name, else the name in upper case.
 void SetDatabaseTitle(LPCSTR name);

@@ -13,4 +13,11 @@ typedef struct tagPSSTRUCT {
 extern HGLOBAL PrinterSettings;  // 0 when there is no printer
 
 HGLOBAL ReadDefaultPrinter();
+#define DEVICE_NAME_SIZE 32  // 31 characters and the zero, as at the start of a DEVMODE
+#define DRIVER_NAME_SIZE 50
+#define PORT_NAME_SIZE 25
+
+// Splits "device,driver,port" or "device=driver,port". The outputs hold DRIVER_NAME_SIZE,
+// DEVICE_NAME_SIZE and PORT_NAME_SIZE bytes; longer parts are cut to fit (a driver name keeps
+// room for the ".DRV" that add_extension appends to a name without a dot).
 void ParseDeviceString(LPCSTR text, BOOL add_extension, LPSTR driver, LPSTR device, LPSTR port);

@@ -30,6 +30,11 @@
 #define IDM_USINGHELP 650
 #define IDM_ABOUT 660
 
+// Which of View > All (220) and View > Partial... (230) carries the check mark: TRUE for All.
+extern BOOL AllFieldsChecked;
+
 void DoCommand(HWND main_window, WORD command);
+// Has the list window recompute its rows and scroll ranges for its stored client size.
+void RelayoutList();
 void SetRecordMenus(HWND window, HMENU menu, UINT state);
 int QuerySaveChanges(HWND window);

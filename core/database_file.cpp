@@ -1,0 +1,197 @@
+// The database file: a headerless run of 256-byte records, loaded into the store and saved from it.
+#include "core/database_file.h"
+
+#include "core/record_store.h"
+#include "dialogs/file_names.h"
+#include "listview/list_view.h"
+#include "shell/commands.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "shell/status_bar.h"
+
+#include <cstring>
+
+char CurrentFile[FILE_NAME_CHARS + 1];
+char CurrentDir[FILE_NAME_CHARS + 1];
+BOOL Modified;
+HFILE DbFileHandle = HFILE_ERROR;
+OFSTRUCT DbOfStruct;
+uint64_t DbFileSize;
+
+// Names are shown in upper case and kept in the case they were typed.
+template <size_t N>
+static void UpperCopy(char (&out)[N], LPCSTR text) {
+  lstrcpyn(out, text ? text : "", static_cast<int>(N));
+  AnsiUpper(out);
+}
+
+void SetDatabaseTitle(LPCSTR name) {
+  char upper[FILE_NAME_CHARS + 1];
+  char title[FILE_NAME_CHARS + 16];
+  UpperCopy(upper, name);
+  wsprintf(title, "%s - %s", "Sonafile", upper[0] ? upper : "Untitled");
+  SetWindowText(MainWindow, title);
+}
+
+void ShowNameTooLong(LPCSTR name) {
+  char upper[2 * (FILE_NAME_CHARS + 1)];
+  UpperCopy(upper, name);
+  wsprintf(MessageText, "\nFile name too long:\n'%s'", upper);
+  ShowMessage(MainWindow, MessageText, STOPBOX);
+}
+
+// A load that fails leaves the database as New leaves it: empty, untitled, record commands gray.
+static int LoadFailed() {
+  if (DbFileHandle != HFILE_ERROR) {
+    _lclose(DbFileHandle);
+    DbFileHandle = HFILE_ERROR;
+  }
+  ClearStore();
+  CurrentFile[0] = 0;
+  SetDatabaseTitle(CurrentFile);
+  SetRecordMenus(MainWindow, MainMenu, MF_GRAYED);
+  RelayoutList();
+  InvalidateRect(ListWindow, NULL, TRUE);
+  return 0;
+}
+
+int LoadDatabase() {
+  ShowStatus(MainWindow, IDS_LOADING);
+  Modified = 0;
+  ClearStore();
+  HighlightRow = 1;
+  SetRecordMenus(MainWindow, MainMenu, MF_ENABLED);
+
+  // The size is checked in full before any memory is taken: a file of 4 GiB or more must not
+  // pass for a small one.
+  if (DbFileSize % RECORD_SIZE != 0) {
+    ShowMessage(MainWindow, "\nFile contents not recognized", STOPBOX);
+    return LoadFailed();
+  }
+  if (DbFileSize / RECORD_SIZE > RECORD_LIMIT) {
+    ShowMessage(MainWindow, "\nFile contents too large to read", STOPBOX);
+    return LoadFailed();
+  }
+  DWORD size = static_cast<DWORD>(DbFileSize);
+  WORD count = static_cast<WORD>(size / RECORD_SIZE);
+  RecordCount = count;
+  if (!InitStore(size)) return LoadFailed();
+  if (!LockStore()) return LoadFailed();
+
+  HCURSOR previous = SetCursor(WaitCursor);
+  DWORD total = 0;
+  for (WORD i = 0; i < count; i++) {
+    UINT got = _lread(DbFileHandle, RecordTable[i], RECORD_SIZE);
+    if (got != static_cast<UINT>(-1)) total += got;
+  }
+  UnlockStore();
+  _lclose(DbFileHandle);
+  DbFileHandle = HFILE_ERROR;
+  SetCursor(previous);
+
+  if (total != size) {
+    char upper[FILE_NAME_CHARS + 1];
+    UpperCopy(upper, CurrentFile);
+    wsprintf(MessageText, "Error reading '%s'\nFile Size = %lu\nBytes Read = %lu", upper,
+             static_cast<unsigned long>(size), static_cast<unsigned long>(total));
+    ShowMessage(MainWindow, MessageText, STOPBOX);
+    return LoadFailed();
+  }
+
+  SetDatabaseTitle(CurrentFile);
+  TopIndex = 0;
+  LeftColumn = 0;
+  RelayoutList();
+  return 1;
+}
+
+int FormSavePath(LPSTR path, int size) {
+  char formed[2 * (FILE_NAME_CHARS + 1)];
+  if (std::strchr(CurrentFile, ':') || std::strchr(CurrentFile, '\\')) {
+    lstrcpyn(formed, CurrentFile, sizeof formed);
+    char directory[FILE_NAME_CHARS + 1];
+    char name[FILE_NAME_CHARS + 1];
+    SplitPath(directory, name, CurrentFile);
+    lstrcpyn(CurrentDir, directory, sizeof CurrentDir);
+    lstrcpyn(CurrentFile, name, sizeof CurrentFile);
+  } else {
+    size_t dir_length = std::strlen(CurrentDir);
+    bool has_separator = dir_length > 0 && CurrentDir[dir_length - 1] == '\\';
+    wsprintf(formed, "%s%s%s", CurrentDir, has_separator ? "" : "\\", CurrentFile);
+  }
+  // The platform's file names hold 127 characters; a longer one would be cut and name
+  // another file.
+  if (static_cast<int>(std::strlen(formed)) > OFS_MAXPATHNAME - 1 ||
+      static_cast<int>(std::strlen(formed)) >= size) {
+    ShowNameTooLong(formed);
+    return 0;
+  }
+  lstrcpyn(path, formed, size);
+  return 1;
+}
+
+// The new file is written beside the old one under the old name with the extension ".$$$", and
+// replaces it only when every record is on disk.
+static BOOL MakeTempName(LPCSTR path, char (&temp)[OFS_MAXPATHNAME]) {
+  char directory[FILE_NAME_CHARS + 1];
+  char name[FILE_NAME_CHARS + 1];
+  SplitPath(directory, name, path);
+  char* dot = std::strrchr(name, '.');
+  if (dot) *dot = 0;
+  const char* extension = ".$$$";
+  char candidate[FILE_NAME_CHARS + 1];
+  wsprintf(candidate, "%s%s", name, extension);
+  char original[FILE_NAME_CHARS + 1];
+  SplitPath(directory, original, path);
+  if (lstrcmpi(candidate, original) == 0) extension = ".$$1";  // the file itself is a ".$$$"
+  int room = OFS_MAXPATHNAME - 1 - static_cast<int>(std::strlen(directory)) -
+             static_cast<int>(std::strlen(extension));
+  if (room < 1) return FALSE;
+  if (static_cast<int>(std::strlen(name)) > room) name[room] = 0;
+  wsprintf(temp, "%s%s%s", directory, name, extension);
+  return TRUE;
+}
+
+int SaveDatabase() {
+  char path[OFS_MAXPATHNAME];
+  if (!FormSavePath(path, sizeof path)) return 0;
+  char upper[OFS_MAXPATHNAME];
+  UpperCopy(upper, path);
+
+  ShowStatus(MainWindow, IDS_SAVING);
+  char temp[OFS_MAXPATHNAME];
+  if (!MakeTempName(path, temp)) {
+    ShowNameTooLong(path);
+    return 0;
+  }
+  OFSTRUCT of;
+  HFILE file = OpenFile(temp, &of, OF_CREATE | OF_PROMPT | OF_CANCEL);
+  if (file == HFILE_ERROR) {
+    wsprintf(MessageText, "\nError opening '%s'", upper);
+    ShowMessage(MainWindow, MessageText, STOPBOX);
+    ShowSystemMessage(MainWindow, upper, "DEBUG", MB_OK);
+    return 0;
+  }
+
+  HCURSOR previous = SetCursor(WaitCursor);
+  BOOL written = TRUE;
+  for (WORD i = 0; i < RecordCount && written; i++)
+    written = _lwrite(file, RecordTable[i], RECORD_SIZE) == RECORD_SIZE;
+  if (written) written = _lcommit(file);
+  if (_lclose(file) == HFILE_ERROR) written = FALSE;
+  if (written) written = ReplaceFileWith(path, temp);
+  SetCursor(previous);
+
+  int result = 1;
+  if (!written) {
+    // The old file is untouched; only the new one goes.
+    OpenFile(temp, &of, OF_DELETE);
+    wsprintf(MessageText, "\nError writing to '%s'", upper);
+    ShowMessage(MainWindow, MessageText, STOPBOX);
+    result = 0;
+  } else {
+    Modified = 0;
+  }
+  ShowStatus(MainWindow, IDS_READY);
+  return result;
+}

@@ -1,0 +1,176 @@
+// The menu commands, the graying of the commands that need records, and the question about
+// unsaved changes.
+#include "shell/commands.h"
+
+#include "core/database_file.h"
+#include "core/record_store.h"
+#include "core/search.h"
+#include "listview/list_view.h"
+#include "print/printer_setup.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "shell/settings.h"
+#include "shell/status_bar.h"
+
+#include <cstring>
+
+BOOL AllFieldsChecked = TRUE;
+
+#define IDS_RECORD_DELETED 906
+#define SEARCH_POPUP 3
+#define OPTIONS_POPUP 4
+
+void RelayoutList() {
+  SendMessage(ListWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(ClientWidth, ClientHeight));
+}
+
+static void RepaintList() { InvalidateRect(ListWindow, NULL, TRUE); }
+
+void SetRecordMenus(HWND window, HMENU menu, UINT state) {
+  EnableMenuItem(menu, IDM_SAVE, MF_BYCOMMAND | state);
+  EnableMenuItem(menu, IDM_SAVEAS, MF_BYCOMMAND | state);
+  EnableMenuItem(menu, IDM_DELETE, MF_BYCOMMAND | state);
+  EnableMenuItem(menu, IDM_EDIT, MF_BYCOMMAND | state);
+  // There is nothing to print on without a printer, whatever the records.
+  UINT print = state == MF_GRAYED || !PrinterSettings ? MF_GRAYED : MF_ENABLED;
+  EnableMenuItem(menu, IDM_PRINT, MF_BYCOMMAND | print);
+  EnableMenuItem(menu, IDM_FINDNEXT, MF_BYCOMMAND | (SearchString[0] ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(menu, SEARCH_POPUP, MF_BYPOSITION | state);
+  EnableMenuItem(menu, OPTIONS_POPUP, MF_BYPOSITION | state);
+  DrawMenuBar(window);
+}
+
+int QuerySaveChanges(HWND window) {
+  (void)window;
+  if (!Modified) return 1;
+  char upper[FILE_NAME_CHARS + 1];
+  lstrcpyn(upper, CurrentFile, sizeof upper);
+  AnsiUpper(upper);
+  wsprintf(MessageText, "\nSave current changes to: '%s'", upper);
+  switch (ShowMessage(MainWindow, MessageText, YESNOCANCEL)) {
+    case IDYES:
+      // An untitled database needs a name from File Save As, which this build does not have
+      // yet: the question then counts as cancelled and nothing is given up.
+      if (!CurrentFile[0]) return 0;
+      SaveDatabase();
+      return 1;  // a failed save has been reported; the caller goes on all the same
+    case IDCANCEL:
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+static void NewDatabase(HWND main_window) {
+  if (!QuerySaveChanges(main_window)) return;
+  Modified = 0;
+  ClearStore();
+  CurrentFile[0] = 0;
+  HighlightRow = 1;
+  SetRecordMenus(main_window, MainMenu, MF_GRAYED);
+  SetDatabaseTitle(CurrentFile);
+  RelayoutList();
+  RepaintList();
+}
+
+static void ExitProgram(HWND main_window) {
+  if (!ConfirmSettings || ShowMessage(main_window, "\nSave current system settings?", YESNO) == IDYES)
+    SaveSettings(main_window);
+  // Only a database with records is worth the question here; closing the window always asks.
+  if (RecordCount > 0 && !QuerySaveChanges(main_window)) return;
+  DestroyWindow(main_window);
+}
+
+static BOOL HighlightedRecord(HWND main_window, int* record) {
+  *record = RowRecord(HighlightRow);
+  if (*record < 0 || *record >= RecordCount) {
+    ShowMessage(main_window, "\nNo record has been selected", EXCLBOX);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+static void DeleteRecord(HWND main_window) {
+  int r;
+  if (!HighlightedRecord(main_window, &r)) return;
+  if (ConfirmDelete) {
+    char artist[42];
+    char title[42];
+    GetFieldText(RecordTable[r], FIELD_ARTIST, artist, sizeof artist);
+    GetFieldText(RecordTable[r], FIELD_TITLE, title, sizeof title);
+    wsprintf(MessageText, "Delete this Record?\n\nArtist: %s\nTitle: %s", artist, title);
+    if (ShowMessage(main_window, MessageText, YESNO) != IDYES) return;
+  }
+  if (!LockStore()) return;
+  if (r == RecordCount - 1) {
+    RecordTable[r] = NULL;
+    r--;
+  } else {
+    for (int i = r; i <= RecordCount - 2; i++) std::memcpy(RecordTable[i], RecordTable[i + 1], RECORD_SIZE);
+  }
+  RecordTable[RecordCount - 1] = NULL;
+  UnlockStore();
+  RecordCount--;
+  ShrinkStore();
+  Modified = 1;
+  RelayoutList();
+  // The deleted record was the last or the last but one: show the end of the list, and keep
+  // the bar on the new last record when the whole list fits.
+  if (r == RecordCount - 1) {
+    SendMessage(ListWindow, WM_VSCROLL, SB_BOTTOM, 0);
+    if (TopIndex == 0) HighlightRow = static_cast<short>(r + 1);
+  }
+  RepaintList();
+  ShowStatus(main_window, IDS_RECORD_DELETED);
+}
+
+void DoCommand(HWND main_window, WORD command) {
+  int record;
+  switch (command) {
+    case IDM_NEW:
+      NewDatabase(main_window);
+      break;
+    case IDM_SAVE:
+      // A database without a name goes to Save As, whose dialog is still to come.
+      if (CurrentFile[0] && Modified) SaveDatabase();
+      break;
+    case IDM_EXIT:
+      ExitProgram(main_window);
+      break;
+    case IDM_INDEX:
+      ShowIndex = !ShowIndex;
+      CheckMenuItem(MainMenu, IDM_INDEX, ShowIndex ? MF_CHECKED : MF_UNCHECKED);
+      RelayoutList();
+      RepaintList();
+      break;
+    case IDM_ALL:
+      if (AllFieldsChecked) break;
+      AllFieldsChecked = TRUE;
+      CheckMenuItem(MainMenu, IDM_ALL, MF_CHECKED);
+      CheckMenuItem(MainMenu, IDM_PARTIAL, MF_UNCHECKED);
+      for (int i = 0; i < MASK_COUNT; i++) ViewMask[i] = 1;
+      RelayoutList();
+      RepaintList();
+      break;
+    case IDM_ADD:
+      if (RecordCount >= RECORD_LIMIT) ShowMessage(main_window, "\nRecord limit has been reached", STOPBOX);
+      break;
+    case IDM_DELETE:
+      DeleteRecord(main_window);
+      break;
+    case IDM_EDIT:
+      HighlightedRecord(main_window, &record);
+      break;
+    case IDM_HELPINDEX:
+    case IDM_KEYBOARD:
+    case IDM_COMMANDS:
+    case IDM_PROCEDURES:
+      WinHelp(main_window, "SONAFILE.HLP", HELP_CONTEXT, command);
+      break;
+    case IDM_USINGHELP:
+      WinHelp(main_window, "WINHELP.HLP", HELP_INDEX, 0);
+      break;
+    default:
+      break;
+  }
+}
