@@ -677,6 +677,164 @@ int TranslateAccelerator(HWND window, HACCEL accel, MSG* msg);
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
 
+// The dialog window's extra bytes, as the old dialog class reserved them; a class of its own that
+// routes its messages to DefDlgProc (e.g. a custom dialog face) must ask for DLGWINDOWEXTRA.
+#define DWL_MSGRESULT 0
+#define DWL_DLGPROC 4
+#define DWL_USER 8
+#define DLGWINDOWEXTRA 30
+
+// WM_CTLCOLOR: wParam the control's DC, lParam MAKELONG(control, CTLCOLOR_*); returns a brush.
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+
+// Static controls
+#define SS_LEFT 0x00L
+#define SS_CENTER 0x01L
+#define SS_RIGHT 0x02L
+#define SS_ICON 0x03L
+#define SS_BLACKRECT 0x04L
+#define SS_GRAYRECT 0x05L
+#define SS_WHITERECT 0x06L
+#define SS_BLACKFRAME 0x07L
+#define SS_GRAYFRAME 0x08L
+#define SS_WHITEFRAME 0x09L
+#define SS_SIMPLE 0x0BL
+#define SS_LEFTNOWORDWRAP 0x0CL
+#define SS_NOPREFIX 0x80L
+#define STM_SETICON (WM_USER + 0)
+#define STM_GETICON (WM_USER + 1)
+
+// Buttons
+#define BS_PUSHBUTTON 0x00L
+#define BS_DEFPUSHBUTTON 0x01L
+#define BS_CHECKBOX 0x02L
+#define BS_AUTOCHECKBOX 0x03L
+#define BS_RADIOBUTTON 0x04L
+#define BS_3STATE 0x05L
+#define BS_AUTO3STATE 0x06L
+#define BS_GROUPBOX 0x07L
+#define BS_USERBUTTON 0x08L
+#define BS_AUTORADIOBUTTON 0x09L
+#define BS_OWNERDRAW 0x0BL
+#define BS_LEFTTEXT 0x20L
+#define BM_GETCHECK (WM_USER + 0)
+#define BM_SETCHECK (WM_USER + 1)
+#define BM_GETSTATE (WM_USER + 2)  // check state in the low two bits, 0x0004 pushed, 0x0008 focused
+#define BM_SETSTATE (WM_USER + 3)
+#define BM_SETSTYLE (WM_USER + 4)  // wParam the style, LOWORD(lParam) TRUE to redraw
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+#define BST_INDETERMINATE 0x0002
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
+#define BN_CLICKED 0
+#define BN_PAINT 1
+#define BN_HILITE 2
+#define BN_UNHILITE 3
+#define BN_DISABLE 4
+#define BN_DOUBLECLICKED 5
+
+// Edit controls (single-line)
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_MULTILINE 0x0004L
+#define ES_UPPERCASE 0x0008L
+#define ES_LOWERCASE 0x0010L
+#define ES_PASSWORD 0x0020L
+#define ES_AUTOVSCROLL 0x0040L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_NOHIDESEL 0x0100L
+#define ES_OEMCONVERT 0x0400L
+#define ES_READONLY 0x0800L
+#define ES_WANTRETURN 0x1000L
+#define EM_GETSEL (WM_USER + 0)      // returns MAKELONG(start, end)
+#define EM_SETSEL (WM_USER + 1)      // lParam MAKELONG(start, end); start -1 removes the selection
+#define EM_GETRECT (WM_USER + 2)
+#define EM_GETMODIFY (WM_USER + 8)
+#define EM_SETMODIFY (WM_USER + 9)
+#define EM_GETLINECOUNT (WM_USER + 10)
+#define EM_LINELENGTH (WM_USER + 17)
+#define EM_REPLACESEL (WM_USER + 18)  // lParam the text
+#define EM_GETLINE (WM_USER + 20)
+#define EM_LIMITTEXT (WM_USER + 21)   // wParam the most characters, 0 for the largest
+#define EM_CANUNDO (WM_USER + 22)
+#define EM_UNDO (WM_USER + 23)
+#define EM_SETPASSWORDCHAR (WM_USER + 28)
+#define EM_EMPTYUNDOBUFFER (WM_USER + 29)
+#define EM_SETREADONLY (WM_USER + 31)
+#define EM_GETPASSWORDCHAR (WM_USER + 34)
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
+#define EN_UPDATE 0x0400
+#define EN_ERRSPACE 0x0500
+#define EN_MAXTEXT 0x0501
+#define EN_HSCROLL 0x0601
+
+// List boxes
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define LBS_NOREDRAW 0x0004L
+#define LBS_MULTIPLESEL 0x0008L
+#define LBS_HASSTRINGS 0x0040L
+#define LBS_USETABSTOPS 0x0080L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
+#define LBS_WANTKEYBOARDINPUT 0x0400L
+#define LBS_DISABLENOSCROLL 0x1000L
+#define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER)
+#define LB_OKAY 0
+#define LB_ERR (-1)
+#define LB_ERRSPACE (-2)
+#define LB_ADDSTRING (WM_USER + 1)
+#define LB_INSERTSTRING (WM_USER + 2)
+#define LB_DELETESTRING (WM_USER + 3)
+#define LB_RESETCONTENT (WM_USER + 5)
+#define LB_SETSEL (WM_USER + 6)
+#define LB_SETCURSEL (WM_USER + 7)
+#define LB_GETSEL (WM_USER + 8)
+#define LB_GETCURSEL (WM_USER + 9)
+#define LB_GETTEXT (WM_USER + 10)     // lParam a buffer of at least LB_GETTEXTLEN + 1 bytes
+#define LB_GETTEXTLEN (WM_USER + 11)
+#define LB_GETCOUNT (WM_USER + 12)
+#define LB_SELECTSTRING (WM_USER + 13)
+#define LB_DIR (WM_USER + 14)
+#define LB_GETTOPINDEX (WM_USER + 15)
+#define LB_FINDSTRING (WM_USER + 16)
+#define LB_GETSELCOUNT (WM_USER + 17)
+#define LB_SETTABSTOPS (WM_USER + 19)  // wParam the count, lParam the stops in dialog units
+#define LB_SETTOPINDEX (WM_USER + 24)
+#define LB_GETITEMRECT (WM_USER + 25)
+#define LB_GETITEMDATA (WM_USER + 26)
+#define LB_SETITEMDATA (WM_USER + 27)
+#define LB_SETCARETINDEX (WM_USER + 31)
+#define LB_GETCARETINDEX (WM_USER + 32)
+#define LB_GETITEMHEIGHT (WM_USER + 34)
+#define LB_FINDSTRINGEXACT (WM_USER + 35)
+#define LBN_ERRSPACE (-2)
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+#define LBN_SELCANCEL 3
+#define LBN_SETFOCUS 4
+#define LBN_KILLFOCUS 5
+
+// Directory lists (DlgDirList, LB_DIR)
+#define DDL_READWRITE 0x0000
+#define DDL_READONLY 0x0001
+#define DDL_HIDDEN 0x0002
+#define DDL_SYSTEM 0x0004
+#define DDL_DIRECTORY 0x0010
+#define DDL_ARCHIVE 0x0020
+#define DDL_POSTMSGS 0x2000
+#define DDL_DRIVES 0x4000
+#define DDL_EXCLUSIVE 0x8000
+
 int DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc);
 int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
 HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc);
@@ -694,6 +852,13 @@ BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// Fills the list with the names matching spec's file part (DDL_* attributes) and makes spec's
+// drive and directory current; writes the current directory into the static path_id (0: none)
+// and leaves only the file part in spec, which needs room for 128 bytes.
+int DlgDirList(HWND dialog, LPSTR spec, int list_id, int path_id, UINT attributes);
+// The selected entry of the list: a file as listed, a directory as "NAME\", a drive as "C:".
+// TRUE when it is a directory or a drive. out needs room for 128 bytes.
+BOOL DlgDirSelect(HWND dialog, LPSTR out, int list_id);
 void MapDialogRect(HWND dialog, RECT* rect);
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -740,6 +905,11 @@ void ShowScrollBar(HWND window, int bar, BOOL show);
 #define MB_APPLMODAL 0x0000
 #define MB_SYSTEMMODAL 0x1000
 #define MB_TASKMODAL 0x2000
+#define MB_TYPEMASK 0x000F
+#define MB_ICONMASK 0x00F0
+#define MB_DEFMASK 0x0F00
+#define MB_MODEMASK 0x3000
+// 0 when the box cannot be made (no memory, no screen).
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 #define HELP_CONTEXT 0x0001
