@@ -77,4 +77,21 @@ bool OpenMenuItemScreenRect(const char* item_text, RECT* out);
 // The system menu box in the caption of a window with WS_SYSMENU.
 bool SystemMenuBoxScreenRect(HWND owner, RECT* out);
 
+// ---- Standard scroll bars (platform/user/scrollbar.cpp) ----------------------------------------
+// user::Initialize calls InitializeScrollBars (after InitializeMenus: the track hook passes what
+// is not a scroll bar on to the hook it found), which fills scroll_bar_visible, paint_scroll_bar
+// and track of NonClient(); user::Reset calls ResetScrollBars; DestroyWindow calls
+// ScrollBarsWindowDestroyed. A bar is shown while its style bit (WS_VSCROLL, WS_HSCROLL) is set;
+// SetScrollRange sets the bit for a range that is not empty, clears it for an empty one and calls
+// RecalcNonClient when the bit changed. The window manager gives the bar SM_CXVSCROLL (or
+// SM_CYHSCROLL) beside (below) the client area and paints it through paint_scroll_bar.
+void InitializeScrollBars();
+void ResetScrollBars();
+void ScrollBarsWindowDestroyed(HWND w);
+
+// For the test driver: a part of a window's standard scroll bar (bar SB_VERT or SB_HORZ) in
+// screen coordinates; None gives the whole bar. False when the bar or the part is not shown.
+enum class ScrollBarPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+bool ScrollBarPartScreenRect(HWND w, int bar, ScrollBarPart part, RECT* out);
+
 }  // namespace user
