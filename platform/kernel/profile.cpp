@@ -326,6 +326,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (!key) {
     if (!found) return TRUE;
     ini.lines.erase(ini.lines.begin() + static_cast<long>(begin), ini.lines.begin() + static_cast<long>(end));
+    // The blank line that set off a last section goes with it.
+    if (begin == ini.lines.size())
+      while (!ini.lines.empty() && kernel::Trim(ini.lines.back()).empty()) ini.lines.pop_back();
   } else if (!value) {
     if (!found) return TRUE;
     size_t line = ini.FindKey(begin, end, key, nullptr);

@@ -1,0 +1,61 @@
+#include "kernel_fixture.h"
+#include "win16_kernel.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+namespace {
+
+using ModulesTest = KernelTest;
+
+TEST_F(ModulesTest, RegistryFindsModulesByNameAndKeepsTheirResources) {
+  static const res::Module program{}, driver{};
+  HINSTANCE app = kernel::RegisterModule("SONAFILE", &program);
+  HINSTANCE drv = kernel::RegisterModule("PDFDRV", &driver);
+  ASSERT_NE(app, 0);
+  ASSERT_NE(drv, app);
+  EXPECT_EQ(kernel::ModuleResources(app), &program);
+  EXPECT_EQ(kernel::ModuleResources(drv), &driver);
+  EXPECT_EQ(GetModuleHandle("sonafile"), app);
+  EXPECT_EQ(GetModuleHandle("C:\\WINDOWS\\PDFDRV.DRV"), drv);
+  EXPECT_EQ(GetModuleHandle(nullptr), app);
+  EXPECT_EQ(GetModuleHandle("OTHER"), 0);
+
+  kernel::Reset();
+  EXPECT_EQ(GetModuleHandle("SONAFILE"), 0);
+  EXPECT_EQ(kernel::ModuleResources(app), nullptr);
+}
+
+TEST_F(ModulesTest, ModuleFileNameIsTheRunningProgramInDosForm) {
+  HINSTANCE app = kernel::RegisterModule("KERNEL_TESTS", nullptr);
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  ASSERT_GT(n, 0);
+  exe[n] = 0;
+  const std::string expected = kernel::HostPathToDos(exe);
+  char buf[OFS_MAXPATHNAME * 4];
+  EXPECT_EQ(GetModuleFileName(app, buf, sizeof buf), static_cast<int>(expected.size()));
+  EXPECT_EQ(buf, expected);
+  char small[5];
+  EXPECT_EQ(GetModuleFileName(app, small, sizeof small), 4);
+  EXPECT_EQ(std::string(small), expected.substr(0, 4));
+  EXPECT_EQ(GetModuleFileName(0x7FF0, buf, sizeof buf), 0) << "an unknown instance";
+}
+
+TEST_F(ModulesTest, TicksComeFromAReplaceableSource) {
+  DWORD now = 1000;
+  kernel::SetTickSource([&] { return now; });
+  EXPECT_EQ(GetTickCount(), 1000u);
+  now = 1500;
+  EXPECT_EQ(GetCurrentTime(), 1500u);
+  kernel::SetTickSource(nullptr);
+  DWORD a = GetTickCount();
+  EXPECT_GE(GetTickCount(), a) << "the default clock does not run backwards";
+
+  FARPROC proc = reinterpret_cast<FARPROC>(&GetTickCount);
+  EXPECT_EQ(MakeProcInstance(proc, 0), proc);
+  FreeProcInstance(proc);
+}
+
+}  // namespace
