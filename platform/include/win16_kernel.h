@@ -61,6 +61,10 @@ typedef struct tagOFSTRUCT {
 #define OF_EXIST 0x4000
 #define OF_REOPEN 0x8000
 
+// OpenFile fills szPathName with the full DOS name and, on failure, nErrCode with the DOS error:
+// 2 file not found, 3 path not found, 4 too many open files, 5 access denied, 15 invalid drive,
+// 206 a full name longer than OFS_MAXPATHNAME - 1 (refused, never cut). OF_PROMPT and OF_CANCEL
+// are accepted; there is no retry prompt, a failed open fails.
 HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style);
 UINT _lread(HFILE file, void* buffer, UINT bytes);         // bytes read, or (UINT)-1 on error
 UINT _lwrite(HFILE file, const void* buffer, UINT bytes);  // bytes written, or (UINT)-1 on error
@@ -82,7 +86,7 @@ int _access(LPCSTR name, int mode);
 // The current drive (0 = A:) and directory, DOS style.
 int _getdrive();                                 // 1 = A:, 3 = C:, 8 = H:
 int _chdrive(int drive);                         // 0 on success
-int _chdir(LPCSTR dir);                          // 0 on success
+int _chdir(LPCSTR dir);                          // 0 on success; a drive in dir is not made current
 LPSTR _getcwd(LPSTR buffer, int size);           // "C:\DIR\SUB"
 LPSTR _getdcwd(int drive, LPSTR buffer, int size);
 
@@ -116,8 +120,9 @@ BOOL IsCharLower(char c);
 BOOL IsCharAlphaNumeric(char c);
 
 // wsprintf never writes past its buffer: the buffer must be an array, whose size bounds the
-// output (at most 1024 bytes, as the old one). Formats: %[-][0][width][.precision][l](d|i|u|x|X|c|s)
-// and %%. wvsprintf_bounded is the same with an explicit size.
+// output (at most 1024 bytes, as the old one). Formats: %[-][0][width][.precision][l|h](d|i|u|x|X|c|s)
+// and %%; numbers are 32-bit (h: 16-bit; ll, our addition: 64-bit). wsprintf_bounded is the same
+// with an explicit size; both return the bytes stored, the terminating zero not counted.
 struct WsprintfArg {
   enum Kind { Int, UInt, Str, Chr } kind;
   long long i;

@@ -103,7 +103,10 @@ TEST_F(DosPathTest, CurrentDriveAndDirectory) {
 }
 
 TEST_F(DosPathTest, StartsInTheProcessDirectoryAndTurnsNativeArgumentsIntoDosNames) {
-  std::string before = std::filesystem::current_path().string();
+  struct BackWhenDone {
+    std::filesystem::path dir = std::filesystem::current_path();
+    ~BackWhenDone() { std::filesystem::current_path(dir); }
+  } back;
   ASSERT_EQ(chdir((home_ + "/Data").c_str()), 0);
   kernel::Reset();
   char buf[OFS_MAXPATHNAME];
@@ -124,7 +127,6 @@ TEST_F(DosPathTest, StartsInTheProcessDirectoryAndTurnsNativeArgumentsIntoDosNam
       {"Caf\xC3\xA9.sfd", "H:\\Data\\Caf\xE9.sfd"},  // UTF-8 on the host, Windows-1252 in the program
   };
   for (const Case& c : cases) EXPECT_EQ(platform::NativeArgumentToDos(c.native), c.dos) << c.native;
-  ASSERT_EQ(chdir(before.c_str()), 0);
 }
 
 TEST_F(DosPathTest, HostNamesOutsideAsciiMatchWithoutRegardToCase) {
