@@ -42,7 +42,8 @@ enum class Cursor { Arrow, Wait, IBeam, SizeAll, SizeNS, SizeWE, SizeNWSE, SizeN
 class Host {
  public:
   virtual ~Host() = default;
-  // Opens the screen: w x h pixels. False when the host cannot start.
+  // Opens the screen: w x h pixels. False when the host cannot start (Error() says why). A
+  // second call on an open host changes nothing and returns true.
   virtual bool Open(int w, int h) = 0;
   // Shows the screen; dirty is the part that changed since the last call.
   virtual void Present(const gfx::Surface& screen, const gfx::Rect& dirty) = 0;
@@ -53,12 +54,17 @@ class Host {
   virtual bool PollEvent(Event& out) = 0;
   virtual uint32_t Ticks() = 0;  // milliseconds
   virtual void SetTitle(const std::string& utf8) = 0;
+  // Pixels equal to kIconTransparent are left out of the icon.
   virtual void SetIcon(const gfx::Surface& icon) = 0;
   virtual void SetCursor(Cursor c) = 0;
   virtual void SetClipboardText(const std::string& utf8) = 0;
   virtual std::string ClipboardText() = 0;
   virtual const char* Name() const = 0;
+  // Why the last Open failed; empty when it did not.
+  virtual std::string Error() const { return {}; }
 };
+
+constexpr uint32_t kIconTransparent = 0xFF000000;
 
 // Thrown out of WaitEvent/PollEvent when the run is being ended by the host (the driver's
 // script is done, or a test is over); the platform's entry catches it.

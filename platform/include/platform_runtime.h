@@ -16,7 +16,7 @@ struct Program {
 };
 
 // The process entry: takes the platform's own options out of argv (--headless, --script FILE,
-// --screenshot-on-exit FILE), turns native paths into DOS form, joins the rest with single
+// --screenshot FILE, --size WxH, --help), turns native paths into DOS form, joins the rest with single
 // blanks into the command line, chooses the host and runs the program. Returns the exit code.
 int RunProgram(int argc, char** argv, const Program& program);
 

@@ -1,0 +1,30 @@
+// Running a program on a host: what the process entry and the test driver share.
+#pragma once
+#include "host/host.h"
+#include "platform_runtime.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct RunOutcome {
+  bool started = false;    // the program's entry was called
+  bool shut_down = false;  // the host ended the run (host::Shutdown); else the entry returned
+  int exit_code = 0;       // what the entry returned
+  std::string error;       // why the program could not start, or how it failed
+};
+
+// Opens the host `on` (w x h), makes it current, registers the program's module, starts the window
+// manager, lets the kernel's clock follow the host's, and calls the program's entry with
+// command_line. Returns when the entry returns, the host ends the run or the program fails;
+// before_reset (when given) runs then, while the screen still shows the program, and then the
+// platform is put back as it was before.
+RunOutcome RunOnHost(host::Host& on, const Program& program, const std::string& command_line, int w, int h,
+                     const std::function<void()>& before_reset = {});
+
+// The program's command line from native arguments: each in DOS form, joined by single blanks.
+std::string CommandLineFromArguments(const std::vector<std::string>& native_arguments);
+
+}  // namespace platform

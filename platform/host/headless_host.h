@@ -1,0 +1,81 @@
+// The window-less host: the screen lives only in memory (user::Screen()), input is injected by
+// the test driver or a test, and time is a virtual clock that moves only when it is told to, so
+// that every run sees exactly the same times.
+#pragma once
+#include "host/host.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace host {
+
+// What runs a headless program: the host calls it when the program waits for input that has not
+// come, and it returns when the program may go on (input queued, the clock moved, or the run is
+// ending).
+class HeadlessController {
+ public:
+  virtual ~HeadlessController() = default;
+  virtual void ProgramWaiting() = 0;
+};
+
+class HeadlessHost final : public Host {
+ public:
+  // Where the clock starts: a machine that has been up for a while, so that no "last time"
+  // kept as 0 looks recent.
+  static constexpr uint32_t kStartTime = 100000;
+
+  bool Open(int w, int h) override;
+  void Present(const gfx::Surface& screen, const gfx::Rect& dirty) override;
+  bool WaitEvent(Event& out, int timeout_ms) override;
+  bool PollEvent(Event& out) override;
+  uint32_t Ticks() override { return now_; }
+  void SetTitle(const std::string& utf8) override { title_ = utf8; }
+  void SetIcon(const gfx::Surface& icon) override;
+  void SetCursor(Cursor c) override { cursor_ = c; }
+  void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
+  std::string ClipboardText() override { return clipboard_; }
+  const char* Name() const override { return "headless"; }
+
+  // Without a controller, a wait with a timeout moves the clock to its end and a wait without
+  // one ends the run (nothing could ever come).
+  void SetController(HeadlessController* c) { controller_ = c; }
+
+  // For the driver and tests, while the program is not running.
+  void Push(Event e);  // stamped with the current time
+  void Advance(uint32_t ms) { now_ += ms; }
+  bool HasQueuedEvents() const { return !queue_.empty(); }
+  // The time at which the program, now waiting, wants to wake without input (a timer); none
+  // when it waits for input alone or is not waiting.
+  std::optional<uint32_t> WakeTime() const { return wake_; }
+  void RequestShutdown() { shutdown_ = true; }
+  bool ShuttingDown() const { return shutdown_; }
+
+  int Frames() const { return frames_; }
+  const gfx::Rect& LastDirty() const { return last_dirty_; }
+  const std::string& Title() const { return title_; }
+  Cursor CurrentCursor() const { return cursor_; }
+  const gfx::Surface& Icon() const { return icon_; }
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+
+ private:
+  bool Pop(Event& out);
+
+  HeadlessController* controller_ = nullptr;
+  std::deque<Event> queue_;
+  uint32_t now_ = kStartTime;
+  std::optional<uint32_t> wake_;
+  bool shutdown_ = false;
+  bool open_ = false;
+  int w_ = 0, h_ = 0;
+  int frames_ = 0;
+  gfx::Rect last_dirty_;
+  std::string title_;
+  Cursor cursor_ = Cursor::Arrow;
+  gfx::Surface icon_;
+  std::string clipboard_;
+};
+
+}  // namespace host

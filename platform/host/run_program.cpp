@@ -1,0 +1,210 @@
+// The process entry: the platform's own options, the choice of host, and the run.
+#include "driver/script.h"
+#include "driver/session.h"
+#include "gdi/gdi_internal.h"
+#include "host/entry.h"
+#include "user/user_internal.h"
+
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+
+namespace platform {
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string script;
+  std::string screenshot;
+  int width = 1024, height = 768;
+  std::vector<std::string> arguments;  // the program's own
+};
+
+bool ParseSize(const std::string& text, int* w, int* h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+  *w = a;
+  *h = b;
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (options_end) {
+      o->arguments.push_back(a);
+      continue;
+    }
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) {
+        *error = a + " needs a value";
+        return false;
+      }
+      *out = argv[++i];
+      return true;
+    };
+    if (a == "--") {
+      options_end = true;
+    } else if (a == "--headless") {
+      o->headless = true;
+    } else if (a == "--help") {
+      o->help = true;
+    } else if (a == "--script") {
+      if (!value(&o->script)) return false;
+      o->headless = true;
+    } else if (a == "--screenshot") {
+      if (!value(&o->screenshot)) return false;
+    } else if (a == "--size") {
+      std::string size;
+      if (!value(&size)) return false;
+      if (!ParseSize(size, &o->width, &o->height)) {
+        *error = "--size wants WIDTHxHEIGHT between 64 and 16384 pixels, such as 1024x768, not \"" + size + "\"";
+        return false;
+      }
+    } else {
+      o->arguments.push_back(a);
+    }
+  }
+  return true;
+}
+
+// "SONAFILE" -> "Sonafile", for messages; "sonafile" for the usage line.
+std::string DisplayName(const char* name, bool lower) {
+  std::string s = name ? name : "program";
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<char>(i == 0 && !lower ? std::toupper(static_cast<unsigned char>(s[i]))
+                                              : std::tolower(static_cast<unsigned char>(s[i])));
+  return s;
+}
+
+void PrintUsage(const char* name) {
+  std::string n = DisplayName(name, true);
+  std::cout << "Usage: " << n << " [OPTIONS] [ARGUMENTS...]\n"
+            << "  --headless          run without a window, on an in-memory screen\n"
+            << "  --script FILE       play the script FILE at the program (implies --headless);\n"
+            << "                      see docs/script-language.md\n"
+            << "  --screenshot FILE   write the screen to FILE as PNG when the run ends (in a window:\n"
+            << "                      when you close it)\n"
+            << "  --size WxH          the screen size in pixels (default 1024x768)\n"
+            << "  --                  everything after it goes to the program\n"
+            << "  --help              this text\n";
+}
+
+bool WriteScreenshot(const std::string& path) {
+  if (gdi::WritePng(user::Screen(), path)) return true;
+  std::cerr << "The screenshot could not be written to " << path << ".\n";
+  return false;
+}
+
+// Takes the screenshot when the user closes the window, while the program still shows.
+class ScreenshotOnClose final : public host::Host {
+ public:
+  ScreenshotOnClose(host::Host& inner, std::string path) : inner_(inner), path_(std::move(path)) {}
+  bool written() const { return written_; }
+
+  bool Open(int w, int h) override { return inner_.Open(w, h); }
+  void Present(const gfx::Surface& s, const gfx::Rect& d) override { inner_.Present(s, d); }
+  bool WaitEvent(host::Event& out, int timeout_ms) override { return Seen(inner_.WaitEvent(out, timeout_ms), out); }
+  bool PollEvent(host::Event& out) override { return Seen(inner_.PollEvent(out), out); }
+  uint32_t Ticks() override { return inner_.Ticks(); }
+  void SetTitle(const std::string& t) override { inner_.SetTitle(t); }
+  void SetIcon(const gfx::Surface& i) override { inner_.SetIcon(i); }
+  void SetCursor(host::Cursor c) override { inner_.SetCursor(c); }
+  void SetClipboardText(const std::string& t) override { inner_.SetClipboardText(t); }
+  std::string ClipboardText() override { return inner_.ClipboardText(); }
+  const char* Name() const override { return inner_.Name(); }
+  std::string Error() const override { return inner_.Error(); }
+
+ private:
+  bool Seen(bool got, const host::Event& e) {
+    if (got && e.type == host::EventType::Close && !written_) {
+      WriteScreenshot(path_);
+      written_ = true;
+    }
+    return got;
+  }
+  host::Host& inner_;
+  std::string path_;
+  bool written_ = false;
+};
+
+int RunInWindow(const Options& o, const Program& program) {
+  std::unique_ptr<host::Host> sdl = host::CreateSdlHost();
+  if (!sdl->Open(o.width, o.height)) {
+    std::cerr << DisplayName(program.name, false) << " cannot open a window: " << sdl->Error()
+              << ". Run with --headless for a window-less run.\n";
+    return 1;
+  }
+  std::unique_ptr<ScreenshotOnClose> wrapper;
+  host::Host* h = sdl.get();
+  if (!o.screenshot.empty()) {
+    wrapper = std::make_unique<ScreenshotOnClose>(*sdl, o.screenshot);
+    h = wrapper.get();
+  }
+  RunOutcome outcome = RunOnHost(*h, program, CommandLineFromArguments(o.arguments), o.width, o.height, [&] {
+    if (wrapper && !wrapper->written()) WriteScreenshot(o.screenshot);
+  });
+  if (!outcome.error.empty()) {
+    std::cerr << DisplayName(program.name, false) << ": " << outcome.error << "\n";
+    return outcome.exit_code != 0 ? outcome.exit_code : 1;
+  }
+  return outcome.exit_code;
+}
+
+int RunHeadless(const Options& o, const Program& program) {
+  driver::Script script;
+  if (!o.script.empty()) {
+    std::string error;
+    if (!driver::LoadScript(o.script, &script, &error)) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    if (!script.errors.empty()) {
+      for (const std::string& e : script.errors) std::cerr << o.script << ":" << e << "\n";
+      std::cerr << "The script was not run.\n";
+      return 2;
+    }
+  }
+  driver::Session session;
+  if (!session.Start(program, o.arguments, o.width, o.height)) {
+    std::cerr << DisplayName(program.name, false) << ": " << session.Error() << "\n";
+    return 1;
+  }
+  bool ok = driver::RunCommands(session, script.commands, o.script, std::cout, std::cerr);
+  if (!o.screenshot.empty()) {
+    if (session.Running())
+      ok = session.Screenshot(o.screenshot) && ok;
+    else
+      std::cerr << "No screenshot: the program ended before the run did.\n";
+  }
+  session.End();
+  if (!session.Outcome().error.empty()) {
+    std::cerr << DisplayName(program.name, false) << ": " << session.Outcome().error << "\n";
+    return 1;
+  }
+  if (!ok) return 1;
+  return session.ProgramExited() ? session.ExitCode() : 0;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const Program& program) {
+  Options o;
+  std::string error;
+  if (!ParseOptions(argc, argv, &o, &error)) {
+    std::cerr << DisplayName(program.name, true) << ": " << error << " (--help lists the options)\n";
+    return 2;
+  }
+  if (o.help) {
+    PrintUsage(program.name);
+    return 0;
+  }
+  return o.headless ? RunHeadless(o, program) : RunInWindow(o, program);
+}
+
+}  // namespace platform

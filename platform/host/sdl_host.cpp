@@ -1,0 +1,311 @@
+// The desktop host: one resizable SDL window whose client area is the platform's screen.
+#include "host/host.h"
+#include "host/sdl_keys.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <deque>
+
+namespace host {
+
+namespace {
+
+class SdlHost final : public Host {
+ public:
+  ~SdlHost() override;
+  bool Open(int w, int h) override;
+  void Present(const gfx::Surface& screen, const gfx::Rect& dirty) override;
+  bool WaitEvent(Event& out, int timeout_ms) override;
+  bool PollEvent(Event& out) override;
+  uint32_t Ticks() override { return SDL_GetTicks(); }
+  void SetTitle(const std::string& utf8) override;
+  void SetIcon(const gfx::Surface& icon) override;
+  void SetCursor(Cursor c) override;
+  void SetClipboardText(const std::string& utf8) override;
+  std::string ClipboardText() override;
+  const char* Name() const override { return "sdl"; }
+  std::string Error() const override { return error_; }
+
+ private:
+  bool Fail(const char* what);
+  bool EnsureTexture(int w, int h);
+  void Show();
+  bool Pop(Event& out);
+  void Translate(const SDL_Event& e);
+  void Queue(Event ev, uint32_t time) {
+    ev.time = time;
+    pending_.push_back(ev);
+  }
+
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_w_ = 0, texture_h_ = 0;
+  bool shown_ = false;
+  std::string title_;
+  std::array<SDL_Cursor*, 10> cursors_{};
+  std::deque<Event> pending_;
+  std::string error_;
+};
+
+SdlHost::~SdlHost() {
+  for (SDL_Cursor*& c : cursors_)
+    if (c) SDL_FreeCursor(c);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (video_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+}
+
+bool SdlHost::Fail(const char* what) {
+  error_ = std::string(what) + ": " + SDL_GetError();
+  return false;
+}
+
+bool SdlHost::Open(int w, int h) {
+  if (window_) return true;
+  error_.clear();
+  // Without this SDL loads the GL stack even for the software renderer: twice the start-up
+  // time, five times the memory, and slower frames.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Closing the window is the program's decision (it may ask to save first).
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL could not start its video");
+  video_ = true;
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (!window_) return Fail("SDL could not create the window");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return Fail("SDL could not create a renderer");
+  if (!EnsureTexture(w, h)) return false;
+  SDL_StartTextInput();
+  return true;
+}
+
+bool SdlHost::EnsureTexture(int w, int h) {
+  if (texture_ && texture_w_ == w && texture_h_ == h) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  // XRGB8888 is the platform's own pixel layout, so a frame is copied, never converted.
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  texture_w_ = texture_ ? w : 0;
+  texture_h_ = texture_ ? h : 0;
+  if (!texture_) return Fail("SDL could not create the screen texture");
+  return true;
+}
+
+void SdlHost::Show() {
+  SDL_RenderClear(renderer_);
+  SDL_Rect dst{0, 0, texture_w_, texture_h_};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
+  if (!renderer_ || screen.width() <= 0 || screen.height() <= 0) return;
+  gfx::Rect part = dirty.intersect(screen.bounds());
+  if (!texture_ || texture_w_ != screen.width() || texture_h_ != screen.height()) {
+    if (!EnsureTexture(screen.width(), screen.height())) return;
+    part = screen.bounds();  // a new texture holds nothing yet
+  }
+  if (!part.empty()) {
+    SDL_Rect r{part.left, part.top, part.width(), part.height()};
+    SDL_UpdateTexture(texture_, &r, screen.row(part.top) + part.left,
+                      screen.width() * static_cast<int>(sizeof(uint32_t)));
+  }
+  Show();
+  if (!shown_) {
+    // Shown only once there is a picture, so the user never sees an empty window.
+    SDL_ShowWindow(window_);
+    shown_ = true;
+  }
+}
+
+void SdlHost::Translate(const SDL_Event& e) {
+  const uint32_t t = e.common.timestamp;
+  Event ev;
+  switch (e.type) {
+    case SDL_QUIT:  // a signal such as Ctrl+C in the terminal: ask the program to close
+      ev.type = EventType::Close;
+      Queue(ev, t);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          ev.type = EventType::Close;
+          Queue(ev, t);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          ev.type = EventType::Resize;
+          ev.w = e.window.data1;
+          ev.h = e.window.data2;
+          Queue(ev, t);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (texture_) Show();
+          ev.type = EventType::Expose;
+          Queue(ev, t);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          ev.type = EventType::FocusGained;
+          Queue(ev, t);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          ev.type = EventType::FocusLost;
+          Queue(ev, t);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int vk = SdlKeyToVk(e.key.keysym.sym, e.key.keysym.scancode, (e.key.keysym.mod & KMOD_NUM) != 0);
+      if (vk == 0) break;
+      ev.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+      ev.vk = vk;
+      ev.repeat = e.key.repeat != 0;
+      Queue(ev, t);
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      // Characters come only from here, never from key codes: the keyboard layout decides them.
+      for (char c : Utf8ToCp1252(std::string(e.text.text))) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
+        ev.type = EventType::Text;
+        ev.ch = static_cast<unsigned char>(c);
+        Queue(ev, t);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      ev.type = EventType::MouseMove;
+      ev.x = e.motion.x;
+      ev.y = e.motion.y;
+      Queue(ev, t);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // SDL's click count is ignored: the platform pairs double-clicks itself.
+      int button = e.button.button == SDL_BUTTON_LEFT     ? 1
+                   : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                   : e.button.button == SDL_BUTTON_MIDDLE ? 3
+                                                          : 0;
+      if (button == 0) break;
+      ev.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp;
+      ev.button = button;
+      ev.x = e.button.x;
+      ev.y = e.button.y;
+      Queue(ev, t);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches == 0) break;
+      ev.type = EventType::Wheel;
+      ev.wheel = notches;
+      SDL_GetMouseState(&ev.x, &ev.y);
+      Queue(ev, t);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool SdlHost::Pop(Event& out) {
+  if (pending_.empty()) return false;
+  out = pending_.front();
+  pending_.pop_front();
+  return true;
+}
+
+bool SdlHost::WaitEvent(Event& out, int timeout_ms) {
+  if (Pop(out)) return true;
+  if (!video_) return false;
+  const uint32_t start = SDL_GetTicks();
+  for (;;) {
+    SDL_Event e;
+    int got;
+    if (timeout_ms < 0) {
+      got = SDL_WaitEvent(&e);
+    } else {
+      uint32_t spent = SDL_GetTicks() - start;
+      int left = spent >= static_cast<uint32_t>(timeout_ms) ? 0 : timeout_ms - static_cast<int>(spent);
+      got = SDL_WaitEventTimeout(&e, left);
+    }
+    if (!got) return false;
+    Translate(e);
+    if (Pop(out)) return true;
+    if (timeout_ms >= 0 && SDL_GetTicks() - start >= static_cast<uint32_t>(timeout_ms)) return false;
+  }
+}
+
+bool SdlHost::PollEvent(Event& out) {
+  if (Pop(out)) return true;
+  if (!video_) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    Translate(e);
+    if (Pop(out)) return true;
+  }
+  return false;
+}
+
+void SdlHost::SetTitle(const std::string& utf8) {
+  title_ = utf8;
+  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void SdlHost::SetIcon(const gfx::Surface& icon) {
+  if (!window_ || icon.width() <= 0 || icon.height() <= 0) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  for (int y = 0; y < icon.height(); ++y) {
+    const uint32_t* src = icon.row(y);
+    uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < icon.width(); ++x)
+      dst[x] = src[x] == kIconTransparent ? 0 : (0xFF000000u | (src[x] & 0x00FFFFFFu));
+  }
+  SDL_SetWindowIcon(window_, s);
+  SDL_FreeSurface(s);
+}
+
+void SdlHost::SetCursor(Cursor c) {
+  if (!video_) return;
+  static const SDL_SystemCursor kSystem[] = {
+      SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_WAIT,     SDL_SYSTEM_CURSOR_IBEAM,
+      SDL_SYSTEM_CURSOR_SIZEALL,  SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_SIZEWE,
+      SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_CROSSHAIR,
+      SDL_SYSTEM_CURSOR_ARROW,  // no up arrow among the system's cursors
+  };
+  size_t i = static_cast<size_t>(c);
+  if (i >= cursors_.size()) return;
+  if (!cursors_[i]) cursors_[i] = SDL_CreateSystemCursor(kSystem[i]);
+  if (cursors_[i]) SDL_SetCursor(cursors_[i]);
+}
+
+void SdlHost::SetClipboardText(const std::string& utf8) {
+  if (video_) SDL_SetClipboardText(utf8.c_str());
+}
+
+std::string SdlHost::ClipboardText() {
+  if (!video_) return {};
+  char* text = SDL_GetClipboardText();
+  std::string result = text ? text : "";
+  SDL_free(text);
+  return result;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
+
+}  // namespace host
