@@ -20,7 +20,7 @@ void ParseDeviceString(LPCSTR text, BOOL add_extension, LPSTR driver, LPSTR devi
   LPCSTR p = CopyUntil(text, "=,", device, DEVICE_NAME_SIZE);
   if (*p) p++;
   p = CopyUntil(p, ",", driver, DRIVER_NAME_SIZE);
-  if (add_extension && !std::strchr(driver, '.')) {
+  if (add_extension && driver[0] && !std::strchr(driver, '.')) {
     driver[DRIVER_NAME_SIZE - 5] = 0;  // room for the extension
     lstrcat(driver, ".DRV");
   }

@@ -1,0 +1,331 @@
+// Loading and saving database files: the size rules, byte-exact round trips, the save path, and
+// failures that tell the user and lose nothing.
+#include "core/database_file.h"
+
+#include "core/record_store.h"
+#include "dialogs/file_names.h"
+#include "platform_runtime.h"
+#include "platform_testing.h"
+#include "program_test_support.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using program_testing::BoxRecorder;
+using program_testing::DosPath;
+using program_testing::ShownBox;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+// Records as a damaged or well-used file holds them: text fields followed by leftovers behind
+// their zeros, reserved bytes that are not zero, and one Artist that fills its field completely.
+Bytes MakeRecords(int count, unsigned seed = 1) {
+  std::mt19937 random(seed);
+  Bytes bytes(static_cast<size_t>(count) * RECORD_SIZE);
+  for (auto& b : bytes) b = static_cast<unsigned char>(random());
+  for (int i = 0; i < count; i++) {
+    auto* record = reinterpret_cast<MusicRecord*>(&bytes[static_cast<size_t>(i) * RECORD_SIZE]);
+    std::string artist = "Artist " + std::to_string(i);
+    std::memcpy(record->Artist, artist.c_str(), artist.size() + 1);
+    std::memcpy(record->Title, "Title", 6);
+    std::memcpy(record->Year, "1977", 5);
+  }
+  if (count > 0) std::memset(bytes.data(), 'X', sizeof(MusicRecord::Artist));
+  return bytes;
+}
+
+class DatabaseFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetPlatform();
+    ClearStore();
+    CurrentFile[0] = 0;
+    Modified = 0;
+    dir_ = DosPath(temp_.path());
+    lstrcpyn(CurrentDir, (dir_ + "\\").c_str(), sizeof CurrentDir);
+    baseline_ = platform::testing::LiveGlobalBlocks();
+  }
+  void TearDown() override { ClearStore(); }
+
+  // Opens a file for loading as start-up and the Open dialog do.
+  void OpenForLoad(const std::string& name) {
+    std::string path = dir_ + "\\" + name;
+    DbFileHandle = OpenFile(path.c_str(), &DbOfStruct, OF_READ);
+    ASSERT_NE(DbFileHandle, HFILE_ERROR) << path;
+    DbFileSize = static_cast<uint64_t>(GetFileSize64(DbFileHandle));
+    lstrcpyn(CurrentFile, name.c_str(), sizeof CurrentFile);
+  }
+  Bytes StoreBytes() const {
+    Bytes bytes;
+    for (WORD i = 0; i < RecordCount; i++) {
+      auto* p = reinterpret_cast<const unsigned char*>(RecordTable[i]);
+      bytes.insert(bytes.end(), p, p + RECORD_SIZE);
+    }
+    return bytes;
+  }
+  void ExpectUntitledAndEmpty() {
+    EXPECT_EQ(RecordCount, 0);
+    EXPECT_EQ(BlockCount, 0);
+    EXPECT_STREQ(CurrentFile, "");
+    EXPECT_EQ(Modified, 0);
+    EXPECT_EQ(DbFileHandle, HFILE_ERROR) << "the file was left open";
+    EXPECT_EQ(platform::testing::LiveGlobalBlocks(), baseline_);
+  }
+  std::vector<std::string> FilesInFolder() const {
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(temp_.path()))
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir temp_;
+  std::string dir_;
+  size_t baseline_ = 0;
+};
+
+TEST_F(DatabaseFileTest, LoadTakesOnlyWholeRecordsUpToTheLimit) {
+  struct Case {
+    size_t bytes;
+    const char* message;  // nullptr: the load succeeds
+  } cases[] = {
+      {0, nullptr},
+      {256000, nullptr},
+      {256256, "\nFile contents too large to read"},
+      {300, "\nFile contents not recognized"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Bytes content = MakeRecords(static_cast<int>(c.bytes / RECORD_SIZE));
+    content.resize(c.bytes, 0x55);
+    ASSERT_TRUE(WriteBytes(temp_.file("rock.sfd"), content));
+    OpenForLoad("rock.sfd");
+    BoxRecorder boxes;
+    if (c.message) {
+      EXPECT_EQ(LoadDatabase(), 0);
+      EXPECT_EQ(boxes.boxes(), (std::vector<ShownBox>{{STOPBOX, c.message}}));
+      ExpectUntitledAndEmpty();
+    } else {
+      EXPECT_EQ(LoadDatabase(), 1);
+      EXPECT_TRUE(boxes.boxes().empty());
+      EXPECT_EQ(RecordCount, c.bytes / RECORD_SIZE);
+      EXPECT_EQ(StoreBytes(), content);
+      EXPECT_STREQ(CurrentFile, "rock.sfd");
+      EXPECT_EQ(DbFileHandle, HFILE_ERROR) << "the file was left open";
+    }
+  }
+}
+
+TEST_F(DatabaseFileTest, FilesOfFourGibibytesOrMoreAreRefusedNotWrapped) {
+  // Sizes that a 32-bit size would take for an empty file and for two records.
+  for (uint64_t size : {uint64_t{1} << 32, (uint64_t{1} << 32) + 512}) {
+    SCOPED_TRACE(size);
+    std::string host = temp_.file("huge.sfd");
+    { WriteBytes(host, {}); }
+    ASSERT_EQ(::truncate(host.c_str(), static_cast<off_t>(size)), 0);
+    OpenForLoad("huge.sfd");
+    ASSERT_EQ(DbFileSize, size);
+    BoxRecorder boxes;
+    EXPECT_EQ(LoadDatabase(), 0);
+    EXPECT_EQ(boxes.boxes(), (std::vector<ShownBox>{{STOPBOX, "\nFile contents too large to read"}}));
+    ExpectUntitledAndEmpty();
+    std::filesystem::remove(host);
+  }
+}
+
+TEST_F(DatabaseFileTest, AShortReadReportsBothSizesAndLeavesAnUntitledDatabase) {
+  ASSERT_TRUE(WriteBytes(temp_.file("rock.sfd"), MakeRecords(4)));
+  OpenForLoad("rock.sfd");
+  // The file shrinks between the size being taken and the records being read.
+  std::filesystem::resize_file(temp_.file("rock.sfd"), 600);
+  BoxRecorder boxes;
+  EXPECT_EQ(LoadDatabase(), 0);
+  EXPECT_EQ(boxes.boxes(),
+            (std::vector<ShownBox>{{STOPBOX, "Error reading 'ROCK.SFD'\nFile Size = 1024\nBytes Read = 600"}}));
+  ExpectUntitledAndEmpty();
+}
+
+TEST_F(DatabaseFileTest, LoadAndSaveKeepEveryByte) {
+  Bytes original = MakeRecords(3, 7);
+  ASSERT_TRUE(WriteBytes(temp_.file("rock.sfd"), original));
+  OpenForLoad("rock.sfd");
+  ASSERT_EQ(LoadDatabase(), 1);
+  Modified = 1;
+  BoxRecorder boxes;
+  EXPECT_EQ(SaveDatabase(), 1);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(Modified, 0);
+  EXPECT_EQ(ReadBytes(temp_.file("rock.sfd")), original);
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"rock.sfd"})) << "a temporary file was left behind";
+
+  // An empty database saves as a file of no bytes.
+  ClearStore();
+  EXPECT_EQ(SaveDatabase(), 1);
+  EXPECT_TRUE(ReadBytes(temp_.file("rock.sfd")).empty());
+}
+
+TEST_F(DatabaseFileTest, SavePathJoinsDirectoryAndNameOrTakesANameWithItsOwnPath) {
+  struct Case {
+    const char* dir;
+    const char* file;
+    const char* path;
+    const char* dir_after;
+    const char* file_after;
+  } cases[] = {
+      {"C:\\DATA", "ROCK.SFD", "C:\\DATA\\ROCK.SFD", "C:\\DATA", "ROCK.SFD"},
+      {"C:\\DATA\\", "ROCK.SFD", "C:\\DATA\\ROCK.SFD", "C:\\DATA\\", "ROCK.SFD"},
+      {"C:\\", "ROCK.SFD", "C:\\ROCK.SFD", "C:\\", "ROCK.SFD"},
+      {"", "ROCK.SFD", "\\ROCK.SFD", "", "ROCK.SFD"},
+      {"C:\\OLD", "C:\\DATA\\ROCK.SFD", "C:\\DATA\\ROCK.SFD", "C:\\DATA\\", "ROCK.SFD"},
+      {"C:\\OLD", "A:ROCK.SFD", "A:ROCK.SFD", "A:", "ROCK.SFD"},
+  };
+  BoxRecorder boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dir) + " + " + c.file);
+    lstrcpyn(CurrentDir, c.dir, sizeof CurrentDir);
+    lstrcpyn(CurrentFile, c.file, sizeof CurrentFile);
+    char path[OFS_MAXPATHNAME];
+    ASSERT_EQ(FormSavePath(path, sizeof path), 1);
+    EXPECT_STREQ(path, c.path);
+    EXPECT_STREQ(CurrentDir, c.dir_after);
+    EXPECT_STREQ(CurrentFile, c.file_after);
+  }
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(DatabaseFileTest, APathTooLongForAFileNameIsRefusedBeforeAnythingIsWritten) {
+  std::string dir = dir_ + "\\" + std::string(120 - dir_.size(), 'D');
+  lstrcpyn(CurrentDir, dir.c_str(), sizeof CurrentDir);
+  lstrcpyn(CurrentFile, "collection.sfd", sizeof CurrentFile);
+  Modified = 1;
+  BoxRecorder boxes;
+  EXPECT_EQ(SaveDatabase(), 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].kind, STOPBOX);
+  std::string upper_path = dir + "\\COLLECTION.SFD";
+  AnsiUpper(upper_path.data());
+  EXPECT_EQ(boxes.boxes()[0].text, "\nFile name too long:\n'" + upper_path + "'");
+  EXPECT_EQ(Modified, 1);
+  EXPECT_TRUE(FilesInFolder().empty());
+}
+
+TEST_F(DatabaseFileTest, ANameWithItsOwnDirectoryIsSplitBySavingAndSavedAgainInPlace) {
+  Bytes records = MakeRecords(2);
+  ASSERT_EQ(InitStore(static_cast<DWORD>(records.size())), 1);
+  RecordCount = 2;
+  ASSERT_EQ(LockStore(), 1);
+  std::memcpy(RecordTable[0], records.data(), records.size());
+  UnlockStore();
+  lstrcpyn(CurrentDir, "C:\\ELSEWHERE", sizeof CurrentDir);
+  lstrcpyn(CurrentFile, (dir_ + "\\ROCK.SFD").c_str(), sizeof CurrentFile);
+
+  ASSERT_EQ(SaveDatabase(), 1);
+  EXPECT_EQ(std::string(CurrentDir), dir_ + "\\");
+  EXPECT_STREQ(CurrentFile, "ROCK.SFD");
+  EXPECT_EQ(ReadBytes(temp_.file("ROCK.SFD")), records);
+
+  RecordTable[1]->Title[0] = 'Z';
+  records[RECORD_SIZE + offsetof(MusicRecord, Title)] = 'Z';
+  ASSERT_EQ(SaveDatabase(), 1);
+  EXPECT_EQ(ReadBytes(temp_.file("ROCK.SFD")), records);
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"ROCK.SFD"}));
+}
+
+TEST_F(DatabaseFileTest, AFailedOpenShowsTheErrorAndTheDebugBoxAndKeepsTheChanges) {
+  lstrcpyn(CurrentDir, (dir_ + "\\missing").c_str(), sizeof CurrentDir);
+  lstrcpyn(CurrentFile, "rock.sfd", sizeof CurrentFile);
+  Modified = 1;
+  BoxRecorder boxes;
+  EXPECT_EQ(SaveDatabase(), 0);
+  std::string upper = dir_ + "\\MISSING\\ROCK.SFD";
+  AnsiUpper(upper.data());
+  EXPECT_EQ(boxes.boxes(), (std::vector<ShownBox>{{STOPBOX, "\nError opening '" + upper + "'"}, {"DEBUG", upper}}));
+  EXPECT_EQ(Modified, 1);
+}
+
+// Holds the size of any file the process writes to `bytes`, so that a write fails part-way as on
+// a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previous_handler_)(int) = nullptr;
+};
+
+TEST_F(DatabaseFileTest, AFailedWriteKeepsTheOldFileWhole) {
+  Bytes old_file = MakeRecords(3, 3);
+  ASSERT_TRUE(WriteBytes(temp_.file("rock.sfd"), old_file));
+  Bytes records = MakeRecords(10, 4);
+  ASSERT_EQ(InitStore(static_cast<DWORD>(records.size())), 1);
+  RecordCount = 10;
+  ASSERT_EQ(LockStore(), 1);
+  for (int i = 0; i < 10; i++) std::memcpy(RecordTable[i], &records[i * RECORD_SIZE], RECORD_SIZE);
+  UnlockStore();
+  lstrcpyn(CurrentFile, "rock.sfd", sizeof CurrentFile);
+  Modified = 1;
+
+  BoxRecorder boxes;
+  int result;
+  {
+    FileSizeLimit limit(1000);  // the fourth record is cut short
+    result = SaveDatabase();
+  }
+  EXPECT_EQ(result, 0);
+  std::string upper = dir_ + "\\ROCK.SFD";
+  AnsiUpper(upper.data());
+  EXPECT_EQ(boxes.boxes(), (std::vector<ShownBox>{{STOPBOX, "\nError writing to '" + upper + "'"}}));
+  EXPECT_EQ(Modified, 1);
+  EXPECT_EQ(ReadBytes(temp_.file("rock.sfd")), old_file);
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"rock.sfd"})) << "the partial file was left behind";
+}
+
+TEST(FileNames, SplitPathCutsAtTheLastBackslashOrColon) {
+  struct Case {
+    const char* path;
+    const char* dir;
+    const char* name;
+  } cases[] = {
+      {"H:\\music\\rock.sfd", "H:\\music\\", "rock.sfd"},
+      {"C:\\rock.sfd", "C:\\", "rock.sfd"},
+      {"A:rock.sfd", "A:", "rock.sfd"},
+      {"rock.sfd", "", "rock.sfd"},
+      {"\\rock.sfd", "\\", "rock.sfd"},
+      {"C:\\DATA\\", "C:\\DATA\\", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    char dir[128] = "junk";
+    char name[128] = "junk";
+    SplitPath(dir, name, c.path);
+    EXPECT_STREQ(dir, c.dir) << c.path;
+    EXPECT_STREQ(name, c.name) << c.path;
+  }
+}
+
+}  // namespace
