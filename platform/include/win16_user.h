@@ -635,6 +635,11 @@ BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags);  // previous state, or -1
 BOOL CheckMenuItem(HMENU menu, UINT id, UINT flags);   // previous state, or -1
 BOOL HiliteMenuItem(HWND window, HMENU menu, UINT id, UINT flags);
 void DrawMenuBar(HWND window);
+#define TPM_LEFTBUTTON 0x0000
+#define TPM_RIGHTBUTTON 0x0002
+#define TPM_LEFTALIGN 0x0000
+#define TPM_CENTERALIGN 0x0004
+#define TPM_RIGHTALIGN 0x0008
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 
 #define FVIRTKEY 0x01
