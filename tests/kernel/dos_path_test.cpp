@@ -13,7 +13,7 @@ namespace {
 class DosPathTest : public KernelTest {
  protected:
   DosPathTest() : home_(temp_.file("home")), env_("HOME", home_.c_str()) {
-    std::filesystem::create_directories(home_ + "/Data");
+    std::filesystem::create_directories(home_ + "/Data/Sub");
     testing_support::WriteBytes(home_ + "/Data/Rock.sfd", {1, 2, 3});
     kernel::Reset();
   }
@@ -41,6 +41,7 @@ TEST_F(DosPathTest, NamesResolveToHostPaths) {
       {"ROCK.SFD", 0, rock, "H:\\Data\\Rock.sfd", true},                              // current directory
       {"H:rock.sfd", 0, rock, "H:\\Data\\Rock.sfd", true},                            // the drive's directory
       {"..\\Data\\.\\rock.sfd", 0, rock, "H:\\Data\\Rock.sfd", true},
+      {"Sub\\..\\Rock.sfd", 0, rock, "H:\\Data\\Rock.sfd", true},
       {"\\..\\..\\Data\\Rock.sfd", 0, rock, "H:\\Data\\Rock.sfd", true},            // ".." stops at the root
       {"\\Data\\", 0, home_ + "/Data", "H:\\Data", true},
       {"H:", 0, home_ + "/Data", "H:\\Data", true},

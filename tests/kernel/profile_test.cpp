@@ -27,9 +27,9 @@ class ProfileTest : public KernelTest {
 
 TEST_F(ProfileTest, WritesLandInTheWindowsDirectoryAndReadBack) {
   EXPECT_TRUE(WritePrivateProfileString("SONAFILE", "WinPos", "10 20 640 480", "SONAFILE.INI"));
-  EXPECT_TRUE(WritePrivateProfileString("SONAFILE", "Index", "1", "SONAFILE.INI"));
-  EXPECT_TRUE(WritePrivateProfileString("SONAFILE", "WinPos", "1 2 3 4", "SONAFILE.INI"));
   EXPECT_TRUE(WritePrivateProfileString("Other", "LastDir", "C:\\DATA\\", "SONAFILE.INI"));
+  EXPECT_TRUE(WritePrivateProfileString("SONAFILE", "Index", "1", "SONAFILE.INI"));  // joins its section
+  EXPECT_TRUE(WritePrivateProfileString("SONAFILE", "WinPos", "1 2 3 4", "SONAFILE.INI"));
   EXPECT_EQ(Text(Ini()), "[SONAFILE]\nWinPos=1 2 3 4\nIndex=1\n\n[Other]\nLastDir=C:\\DATA\\\n");
   EXPECT_EQ(Get("SONAFILE", "WinPos"), "1 2 3 4");
   EXPECT_EQ(Get("other", "lastdir"), "C:\\DATA\\");
