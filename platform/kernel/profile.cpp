@@ -270,7 +270,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer
       if (kernel::SectionLine(l, &name)) names.push_back(name);
     return kernel::CopyList(names, buffer, size);
   }
-  size_t begin, end;
+  size_t begin = 0, end = 0;
   bool found = ini.Find(section, &begin, &end);
   if (!key) {
     if (!found) return kernel::CopyList({fallback}, buffer, size);
@@ -292,7 +292,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
   std::string path = kernel::ProfilePath(file);
   if (path.empty()) return static_cast<UINT>(def);
   kernel::Ini ini = kernel::Load(path);
-  size_t begin, end;
+  size_t begin = 0, end = 0;
   std::string value;
   if (!ini.Find(section, &begin, &end) || ini.FindKey(begin, end, key, &value) == std::string::npos)
     return static_cast<UINT>(def);
@@ -321,7 +321,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   bool existed = kernel::ReadWhole(path, &before);
   kernel::Ini ini = kernel::Parse(before);
 
-  size_t begin, end;
+  size_t begin = 0, end = 0;
   bool found = ini.Find(section, &begin, &end);
   if (!key) {
     if (!found) return TRUE;
