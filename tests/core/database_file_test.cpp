@@ -51,8 +51,8 @@ Bytes MakeRecords(int count, unsigned seed = 1) {
 class DatabaseFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetPlatform();
     ClearStore();
+    platform::ResetPlatform();
     CurrentFile[0] = 0;
     Modified = 0;
     dir_ = DosPath(temp_.path());

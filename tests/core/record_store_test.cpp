@@ -22,8 +22,8 @@ namespace {
 class RecordStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetPlatform();
     ClearStore();
+    platform::ResetPlatform();
     baseline_ = LiveGlobalBlocks();
   }
   void TearDown() override {

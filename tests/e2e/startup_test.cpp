@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,9 +27,12 @@ const platform::Program kSonafile = {WinMain, &SonafileResources, "SONAFILE"};
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The program's own variables outlive a session in this process; start them as a new
-    // process would.
-    ClearStore();
+    // The program's own variables outlive a session in this process, and the handles they hold
+    // died with the platform's reset: start them as a new process would.
+    std::memset(BlockTable, 0, sizeof BlockTable);
+    std::memset(RecordTable, 0, sizeof RecordTable);
+    BlockCount = 0;
+    RecordCount = 0;
     CurrentFile[0] = 0;
     CurrentDir[0] = 0;
     Modified = 0;
