@@ -14,11 +14,25 @@ HDC CreateSurfaceDC(gfx::Surface* target, POINT origin, const gfx::Region& clip)
 void SetSurfaceDCGeometry(HDC dc, POINT origin, const gfx::Region& clip);
 gfx::Surface* DCSurface(HDC dc);  // the surface a DC draws on (a memory DC: its bitmap's)
 
+// The screen: CreateDC("DISPLAY") draws on it and GetDeviceCaps reports its size. Until it is set
+// the display is taken to be 1024 x 768 and a display DC draws nothing.
+void SetScreen(gfx::Surface* screen);
+
+// Called after each drawing call on a surface DC with the part of the surface it may have changed
+// (never empty), so that the window manager can tell the host what to show again.
+using SurfaceDrawnHook = void (*)(const gfx::Surface* surface, const gfx::Rect& changed);
+void SetSurfaceDrawnHook(SurfaceDrawnHook hook);
+
 // Bitmaps.
 gfx::Surface* BitmapSurface(HBITMAP bitmap);
-HBITMAP BitmapFromXpm(const char* const* xpm);  // 0 when the picture is malformed
-bool ParseXpm(const char* const* xpm, gfx::Surface& out);
-bool WritePng(const gfx::Surface& surface, const std::string& host_path);
+// XPM 3 text as C arrays hold it: "w h ncolors cpp", ncolors colour lines ("c #RRGGBB", "c None"),
+// then h rows. The array ends after its last row or at a null pointer; a null pointer before the
+// last row, or anything that does not fit the header, makes the picture malformed. "None" pixels
+// come out as kTransparentPixel (ParseXpm) or white (BitmapFromXpm).
+constexpr uint32_t kTransparentPixel = 0xFF000000u;
+HBITMAP BitmapFromXpm(const char* const* xpm);  // a colour bitmap; 0 when the picture is malformed
+bool ParseXpm(const char* const* xpm, gfx::Surface& out, std::string* error = nullptr);
+bool WritePng(const gfx::Surface& surface, const std::string& host_path, std::string* error = nullptr);
 
 // The screen's resolution: 96 dots per inch.
 constexpr int kScreenDpi = 96;

@@ -106,6 +106,23 @@ void Region::intersect(const Region& o) {
   rects_.swap(out);
 }
 
+static long long Area(const std::vector<Rect>& rects) {
+  long long area = 0;
+  for (const Rect& q : rects) area += static_cast<long long>(q.width()) * q.height();
+  return area;
+}
+
+int Region::complexity() const {
+  if (rects_.empty()) return 1;
+  if (rects_.size() == 1) return 2;
+  Rect b = bounds();
+  return Area(rects_) == static_cast<long long>(b.width()) * b.height() ? 2 : 3;
+}
+
+void Region::coalesce() {
+  if (rects_.size() > 1 && complexity() == 2) rects_.assign(1, bounds());
+}
+
 void Region::offset(int dx, int dy) {
   for (Rect& r : rects_) r = r.offset(dx, dy);
 }

@@ -1,6 +1,7 @@
 // Pixels: a 32-bit XRGB surface (0x00RRGGBB) and the rectangle and region arithmetic that the
 // window manager and the drawing code share.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,8 +37,11 @@ class Region {
   void intersect(const Rect& r);
   void intersect(const Region& r);
   void offset(int dx, int dy);
-  // 1 null, 2 simple, 3 complex, as the old region calls report.
-  int complexity() const { return rects_.empty() ? 1 : rects_.size() == 1 ? 2 : 3; }
+  // 1 null, 2 simple, 3 complex, as the old region calls report. Pieces that together fill their
+  // bounding box count as one rectangle.
+  int complexity() const;
+  // Replaces pieces that together fill their bounding box by that box.
+  void coalesce();
 
  private:
   std::vector<Rect> rects_;

@@ -35,6 +35,22 @@ HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 
+// What GetObject reports of a pen and of a brush.
+typedef struct tagLOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;
+  COLORREF lopnColor;
+} LOGPEN;
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+#define BS_PATTERN 3
+typedef struct tagLOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  int lbHatch;
+} LOGBRUSH;
+
 // ---- Device contexts ----------------------------------------------------------------------------
 HDC CreateCompatibleDC(HDC dc);  // a memory DC; dc 0 means the screen
 BOOL DeleteDC(HDC dc);
@@ -98,8 +114,9 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Polyline(HDC dc, const POINT* points, int count);
+#define CLR_INVALID 0xFFFFFFFFUL
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC dc, int x, int y);
+COLORREF GetPixel(HDC dc, int x, int y);  // CLR_INVALID outside the clipping region
 
 #define SRCCOPY 0x00CC0020UL
 #define SRCPAINT 0x00EE0086UL

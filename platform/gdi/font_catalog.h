@@ -1,0 +1,53 @@
+// The fonts of the display: raster faces made of fixed pixel strikes (rendered 1-bit from the
+// installed outline fonts), and the outline families themselves as scalable faces. A LOGFONT is
+// mapped onto one of them and realized as a glyph set plus the metrics the program reads.
+#pragma once
+#include "win16_gdi.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gdi::fonts {
+
+// One rendered character: its advance and its set pixels as horizontal runs.
+struct Glyph {
+  struct Run {
+    int16_t y;   // row, counted from the glyph's top
+    int16_t x0;  // first pixel, from the glyph's left
+    int16_t x1;  // one past the last pixel
+  };
+  int advance = 0;
+  int left = 0;  // the glyph's left edge, from the pen position
+  int top = 0;   // the glyph's top row, above the baseline
+  std::vector<Run> runs;
+};
+
+// A font as it is drawn: one glyph for every Windows-1252 byte, and its metrics.
+struct RealizedFont {
+  std::string face_name;
+  TEXTMETRIC metrics{};
+  int underline_row = 0;   // first underline row, below the top of the cell
+  int strikeout_row = 0;   // first strike-out row, below the top of the cell
+  int line_thickness = 1;  // rows of either line
+  const Glyph* glyphs = nullptr;  // 256 entries, owned by the catalog
+  const Glyph& glyph(unsigned char c) const { return glyphs[c]; }
+};
+
+// The font a LOGFONT asks for: its face by name (without regard to case) or else by pitch and
+// family, the nearest size, the style. Never null: the catalog always has a font to give.
+const RealizedFont* Realize(const LOGFONT& logfont);
+
+// The stock fonts (SYSTEM_FONT, ANSI_VAR_FONT, ...): the font and the LOGFONT that describes it,
+// such that Realize(*logfont) gives the same font back.
+const RealizedFont* StockFont(int index, LOGFONT* logfont);
+
+// EnumFonts: with no face, each face once (raster faces first, in a fixed order, then the
+// scalable ones); with a face, each size of it (a scalable face reports itself once). Stops when
+// proc returns 0; returns proc's last result, 1 when proc was never called.
+int Enumerate(const char* face, FONTENUMPROC proc, LPARAM data);
+
+// The pixel height of a size in points at a resolution: points * dpi / 72, rounded.
+inline int PointsToPixels(int points, int dpi) { return (points * dpi + 36) / 72; }
+
+}  // namespace gdi::fonts

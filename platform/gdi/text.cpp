@@ -1,0 +1,201 @@
+// Fonts in device contexts and single-line text: creating fonts, metrics, extents, TextOut and
+// ExtTextOut, font enumeration.
+#include "gdi/text_painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdi {
+
+const fonts::RealizedFont& SelectedFont(DeviceContext& dc) {
+  Font* f = Get<Font>(dc.state.font);
+  if (!f) f = Get<Font>(StockObject(SYSTEM_FONT));
+  if (!f->realized) f->realized = fonts::Realize(f->logfont);
+  return *f->realized;
+}
+
+int MeasureText(const fonts::RealizedFont& font, const char* text, int count, int extra) {
+  int w = 0;
+  for (int i = 0; i < count; ++i) w += font.glyph(static_cast<unsigned char>(text[i])).advance + extra;
+  return w;
+}
+
+int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
+  const TEXTMETRIC& tm = font.metrics;
+  int width = 0;
+  if (run.dx)
+    for (int i = 0; i < run.count; ++i) width += run.dx[i];
+  else
+    width = MeasureText(font, run.text, run.count, run.extra);
+  if (run.opaque) c.FillRect({run.left, run.top, run.left + width, run.top + tm.tmHeight}, c.SolidInk(c.state().bk_color));
+
+  Ink ink = c.SolidInk(c.state().text_color);
+  int baseline = run.top + tm.tmAscent;
+  int x = run.left;
+  for (int i = 0; i < run.count; ++i) {
+    const fonts::Glyph& g = font.glyph(static_cast<unsigned char>(run.text[i]));
+    int gx = x + g.left, gy = baseline - g.top;
+    // Glyphs wholly outside the clipping are skipped cheaply.
+    if (gx < c.clip_bounds().right && gy < c.clip_bounds().bottom)
+      for (const fonts::Glyph::Run& r : g.runs) c.FillSpan(gy + r.y, gx + r.x0, gx + r.x1, ink);
+    x += run.dx ? run.dx[i] : g.advance + run.extra;
+  }
+  if (tm.tmUnderlined)
+    c.FillRect({run.left, run.top + font.underline_row, run.left + width, run.top + font.underline_row + font.line_thickness}, ink);
+  if (tm.tmStruckOut)
+    c.FillRect({run.left, run.top + font.strikeout_row, run.left + width, run.top + font.strikeout_row + font.line_thickness}, ink);
+  return width;
+}
+
+void PaintPrefixMark(Canvas& c, const fonts::RealizedFont& font, int x, int top, int width) {
+  int row = top + font.underline_row;
+  c.FillRect({x, row, x + width, row + 1}, c.SolidInk(c.state().text_color));
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+HFONT CreateFontIndirect(const LOGFONT* logfont) {
+  if (!logfont) return 0;
+  auto f = std::make_unique<Font>();
+  f->logfont = *logfont;
+  f->logfont.lfFaceName[LF_FACESIZE - 1] = 0;
+  return AddObject(std::move(f));
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                 BYTE strikeout, BYTE charset, BYTE out_precision, BYTE clip_precision, BYTE quality,
+                 BYTE pitch_and_family, LPCSTR face) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  lf.lfWidth = width;
+  lf.lfEscapement = escapement;
+  lf.lfOrientation = orientation;
+  lf.lfWeight = weight;
+  lf.lfItalic = italic;
+  lf.lfUnderline = underline;
+  lf.lfStrikeOut = strikeout;
+  lf.lfCharSet = charset;
+  lf.lfOutPrecision = out_precision;
+  lf.lfClipPrecision = clip_precision;
+  lf.lfQuality = quality;
+  lf.lfPitchAndFamily = pitch_and_family;
+  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirect(&lf);
+}
+
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
+  DeviceContext* d = FindDC(dc);
+  if (!d || !metrics) return FALSE;
+  *metrics = SelectedFont(*d).metrics;
+  return TRUE;
+}
+
+int GetTextFace(HDC dc, int size, LPSTR face) {
+  DeviceContext* d = FindDC(dc);
+  if (!d) return 0;
+  const std::string& name = SelectedFont(*d).face_name;
+  if (!face) return static_cast<int>(name.size()) + 1;
+  if (size <= 0) return 0;
+  size_t n = std::min(name.size(), static_cast<size_t>(size - 1));
+  std::memcpy(face, name.data(), n);
+  face[n] = 0;
+  return static_cast<int>(n);
+}
+
+int SetTextCharacterExtra(HDC dc, int extra) {
+  DeviceContext* d = FindDC(dc);
+  if (!d) return 0;
+  int previous = d->state.char_extra;
+  d->state.char_extra = std::clamp(extra, -1024, 1024);
+  return previous;
+}
+
+BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE* size) {
+  DeviceContext* d = FindDC(dc);
+  if (!d || !size || count < 0 || (!text && count > 0)) return FALSE;
+  const fonts::RealizedFont& f = SelectedFont(*d);
+  size->cx = MeasureText(f, text, count, d->state.char_extra);
+  size->cy = f.metrics.tmHeight;
+  return TRUE;
+}
+
+DWORD GetTextExtent(HDC dc, LPCSTR text, int count) {
+  SIZE s;
+  if (!GetTextExtentPoint(dc, text, count, &s)) return 0;
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(std::clamp(s.cx, 0, 0xFFFF)), static_cast<WORD>(s.cy)));
+}
+
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx) {
+  DeviceContext* d = FindDC(dc);
+  if (!d || (!text && count > 0) || count > 0x7FFF) return FALSE;
+  const fonts::RealizedFont& f = SelectedFont(*d);
+  int n = static_cast<int>(count);
+  int width = 0;
+  if (dx)
+    for (int i = 0; i < n; ++i) width += dx[i];
+  else
+    width = MeasureText(f, text, n, d->state.char_extra);
+
+  UINT align = d->state.text_align;
+  if (align & TA_UPDATECP) {
+    x = d->state.position.x;
+    y = d->state.position.y;
+  }
+  int left = x;
+  switch (align & TA_CENTER) {
+    case TA_RIGHT:
+      left = x - width;
+      break;
+    case TA_CENTER:
+      left = x - width / 2;
+      break;
+    default:
+      break;
+  }
+  int top = y;
+  switch (align & TA_BASELINE) {
+    case TA_BOTTOM:
+      top = y - f.metrics.tmHeight;
+      break;
+    case TA_BASELINE:
+      top = y - f.metrics.tmAscent;
+      break;
+    default:
+      break;
+  }
+  if (align & TA_UPDATECP) {
+    if ((align & TA_CENTER) == TA_LEFT) d->state.position.x = x + width;
+    else if ((align & TA_CENTER) == TA_RIGHT) d->state.position.x = x - width;
+  }
+
+  Canvas c(dc);
+  if (!c.ok()) return FALSE;
+  POINT o = c.offset();
+  if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
+    gfx::Rect r{rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y};
+    if (options & ETO_OPAQUE) c.FillRect(r, c.SolidInk(d->state.bk_color));
+    if (options & ETO_CLIPPED) c.Restrict(r);
+  }
+  TextRun run;
+  run.left = left + o.x;
+  run.top = top + o.y;
+  run.text = text;
+  run.count = n;
+  run.extra = d->state.char_extra;
+  run.dx = dx;
+  run.opaque = d->state.bk_mode == OPAQUE;
+  PaintText(c, f, run);
+  return TRUE;
+}
+
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
+  if (count < 0) return FALSE;
+  return ExtTextOut(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+int EnumFonts(HDC dc, LPCSTR face, FONTENUMPROC proc, LPARAM data) {
+  if (dc && !FindDC(dc)) return 0;
+  return fonts::Enumerate(face, proc, data);
+}

@@ -1,0 +1,31 @@
+// Measuring and painting single-byte text in a DC's font; shared by the text calls.
+#pragma once
+#include "gdi/canvas.h"
+#include "gdi/font_catalog.h"
+
+namespace gdi {
+
+// The font selected into a DC (the system font when the selection is gone).
+const fonts::RealizedFont& SelectedFont(DeviceContext& dc);
+
+// Width of count bytes of text, each followed by extra pixels.
+int MeasureText(const fonts::RealizedFont& font, const char* text, int count, int extra);
+
+struct TextRun {
+  int left = 0;  // surface coordinates: the pen's start and the top of the cell
+  int top = 0;
+  const char* text = nullptr;
+  int count = 0;
+  int extra = 0;             // pixels after each character
+  const int* dx = nullptr;   // per-character advances instead of the font's
+  bool opaque = false;       // fill the cell behind the text with the background colour
+};
+
+// Paints the run in the DC's text colour (and background colour when opaque), with the font's
+// underline and strike-out. Returns the run's width.
+int PaintText(Canvas& canvas, const fonts::RealizedFont& font, const TextRun& run);
+
+// Underlines one character cell [x, x + width) as a prefix mark: surface coordinates.
+void PaintPrefixMark(Canvas& canvas, const fonts::RealizedFont& font, int x, int top, int width);
+
+}  // namespace gdi
