@@ -132,6 +132,9 @@ constexpr Syntax kCommands[] = {
     {"screenshot", Op::Screenshot},
     {"resize", Op::Resize},
     {"close", Op::Close},
+    {"menu", Op::Menu},
+    {"menu-item", Op::MenuItem},
+    {"sysmenu", Op::SystemMenu},
 };
 
 bool ParseNumbers(const std::string& word, const std::string& rest, size_t count, const char* shape,
@@ -232,9 +235,24 @@ bool ParseCommand(const std::string& raw_line, int line_number, Command* out, st
       if (!ParseNumbers(word, rest, 1, "a time in milliseconds", &c.numbers, error)) return false;
       if (c.numbers[0] < 0) return *error = "wait: a time cannot be negative", false;
       break;
+    case Op::Menu: {
+      // "File > Save As...": a bar item, then an item of its popup.
+      std::string trimmed = Trim(rest);
+      size_t arrow = trimmed.find('>');
+      if (!ParseText(trimmed.substr(0, arrow), true, &c.text, error)) return false;
+      if (arrow != std::string::npos && !ParseText(trimmed.substr(arrow + 1), true, &c.item, error)) return false;
+      if (c.text.empty() || (arrow != std::string::npos && c.item.empty()))
+        return *error = "menu needs a bar item and maybe one of its items, such as: menu File > Open...", false;
+      break;
+    }
+    case Op::MenuItem:
+      if (!ParseText(rest, true, &c.text, error)) return false;
+      if (c.text.empty()) return *error = "menu-item needs the text of an item", false;
+      break;
     case Op::Idle:
     case Op::Dump:
     case Op::Close:
+    case Op::SystemMenu:
       if (!words.empty()) return *error = word + " takes nothing after it", false;
       break;
     case Op::WaitWindow:
@@ -324,57 +342,6 @@ bool LoadScript(const std::string& path, Script* script, std::string* error) {
   }
   if (in.bad()) return *error = "cannot read the script " + path, false;
   *script = ParseScript(text);
-  return true;
-}
-
-namespace {
-
-bool RunOne(Session& s, const Command& c, std::ostream& out) {
-  const std::vector<int>& n = c.numbers;
-  switch (c.op) {
-    case Op::Key: return s.Key(c.text);
-    case Op::Type: return s.Type(c.text);
-    case Op::Click: return s.Click(n[0], n[1]);
-    case Op::DoubleClick: return s.DoubleClick(n[0], n[1]);
-    case Op::ClickControl: return s.ClickControl(n[0]);
-    case Op::DoubleClickControl: return s.DoubleClickControl(n[0]);
-    case Op::Drag: return s.Drag(n[0], n[1], n[2], n[3]);
-    case Op::Move: return s.MouseMove(n[0], n[1]);
-    case Op::MouseDown: return s.MouseDown(n[0], n[1]);
-    case Op::MouseUp: return s.MouseUp(n[0], n[1]);
-    case Op::Wheel: return s.Wheel(n[0], n[1], n[2]);
-    case Op::Idle: return s.Idle();
-    case Op::Wait: return s.Wait(static_cast<uint32_t>(n[0]));
-    case Op::WaitWindow: return s.WaitWindow(c.text);
-    case Op::ExpectTitle: return s.ExpectTitle(c.text);
-    case Op::ExpectWindow: return s.ExpectWindow(c.text);
-    case Op::ExpectNoWindow: return s.ExpectNoWindow(c.text);
-    case Op::ExpectText: return s.ExpectText(n[0], c.text);
-    case Op::ExpectPixel: return s.ExpectPixel(n[0], n[1], static_cast<uint32_t>(n[2]));
-    case Op::ExpectExit: return s.ExpectExit(n.empty() ? std::nullopt : std::optional<int>(n[0]));
-    case Op::Dump: {
-      std::string tree = s.Dump();
-      out << (tree.empty() ? "(no windows)\n" : tree);
-      out.flush();
-      return true;
-    }
-    case Op::Screenshot: return s.Screenshot(c.text);
-    case Op::Resize: return s.Resize(n[0], n[1]);
-    case Op::Close: return s.Close();
-  }
-  return false;
-}
-
-}  // namespace
-
-bool RunCommands(Session& session, const std::vector<Command>& commands, const std::string& script_name,
-                 std::ostream& out, std::ostream& err) {
-  for (const Command& c : commands) {
-    if (RunOne(session, c, out)) continue;
-    err << script_name << ":" << c.line << ": " << c.source << "\n  " << session.Error() << "\n";
-    err.flush();
-    return false;
-  }
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace driver {
 enum class Op {
   Key, Type, Click, DoubleClick, ClickControl, DoubleClickControl, Drag, Move, MouseDown, MouseUp,
   Wheel, Idle, Wait, WaitWindow, ExpectTitle, ExpectWindow, ExpectNoWindow, ExpectText, ExpectPixel,
-  ExpectExit, Dump, Screenshot, Resize, Close,
+  ExpectExit, Dump, Screenshot, Resize, Close, Menu, MenuItem, SystemMenu,
 };
 
 struct Command {
@@ -22,6 +22,7 @@ struct Command {
   Op op = Op::Idle;
   std::vector<int> numbers;  // coordinates, an id, milliseconds, an exit code, a colour
   std::string text;          // a chord, a text or title (Windows-1252), a file name (UTF-8)
+  std::string item;          // menu: the item of the popup named by text (empty: the bar item alone)
 };
 
 // Parses one line that is neither blank nor a comment. False with *error saying why.

@@ -364,6 +364,43 @@ bool Session::Wheel(int x, int y, int notches) {
   return Inject(e);
 }
 
+// ---- Menus ----
+
+bool Session::ClickRect(const RECT& r) { return Click((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+bool Session::ChooseMenu(const std::string& popup, const std::string& item) {
+  if (!NeedProgram()) return false;
+  HWND owner = ActiveWindow();
+  if (!owner) return Fail("no window is active, so there is no menu bar");
+  RECT r;
+  if (!user::MenuItemScreenRect(owner, nullptr, popup.c_str(), &r))
+    return Fail("the menu bar of " + Quote(ActiveTitle()) + " has no item " + Quote(popup));
+  if (!ClickRect(r)) return false;
+  if (item.empty() || !Running()) return true;
+  if (!user::MenuItemScreenRect(owner, popup.c_str(), item.c_str(), &r))
+    return Fail(user::MenuIsOpen() ? "the " + Quote(popup) + " menu has no item " + Quote(item)
+                                   : "the " + Quote(popup) + " menu did not open");
+  return ClickRect(r);
+}
+
+bool Session::ClickOpenMenuItem(const std::string& item) {
+  if (!NeedProgram()) return false;
+  if (!user::MenuIsOpen()) return Fail("no menu is open");
+  RECT r;
+  if (!user::OpenMenuItemScreenRect(item.c_str(), &r)) return Fail("no open menu has an item " + Quote(item));
+  return ClickRect(r);
+}
+
+bool Session::ClickSystemMenu() {
+  if (!NeedProgram()) return false;
+  HWND owner = ActiveWindow();
+  if (!owner) return Fail("no window is active, so there is no system menu");
+  RECT r;
+  if (!user::SystemMenuBoxScreenRect(owner, &r))
+    return Fail("the active window " + Quote(ActiveTitle()) + " has no system menu box");
+  return ClickRect(r);
+}
+
 // ---- The host window ----
 
 bool Session::Close() {

@@ -64,6 +64,11 @@ class Session final : private host::HeadlessController {
   bool DoubleClickControl(int id);
   bool Drag(int x1, int y1, int x2, int y2);  // left button: press, move in steps, release
   bool Wheel(int x, int y, int notches);      // positive: away from the user
+  // Menus as the user reaches them with the mouse: the bar item of the active window called
+  // popup (compared without '&' and case), then, unless item is empty, its item called item.
+  bool ChooseMenu(const std::string& popup, const std::string& item);
+  bool ClickOpenMenuItem(const std::string& item);  // in the deepest open popup with that item
+  bool ClickSystemMenu();                           // the active window's system menu box
   bool Close();                               // the host window's close button
   bool Resize(int w, int h);                  // the user resized the host window
   bool Idle();                                // the program's turn, until it waits again
@@ -106,6 +111,7 @@ class Session final : private host::HeadlessController {
   bool SeparateFromLastClick();
   bool RequireControl(int id, platform::WindowInfo* out);
   bool ControlCentre(int id, int* x, int* y);
+  bool ClickRect(const RECT& r);
   std::string DescribeWindows() const;
 
   std::unique_ptr<host::HeadlessHost> host_;
