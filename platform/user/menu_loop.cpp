@@ -14,6 +14,7 @@ namespace {
 constexpr int kNone = -1;
 constexpr int kSystemEntry = -2;  // the system menu box, left of the first bar item
 constexpr char kPopupClass[] = "MenuPopup";
+constexpr char kShadowClass[] = "MenuShadow";
 constexpr UINT kNcRButtonDown = 0x00A4, kNcRButtonUp = 0x00A5, kNcRButtonDblClk = 0x00A6;
 constexpr UINT kNcMButtonDown = 0x00A7, kNcMButtonDblClk = 0x00A9;
 constexpr UINT kMButtonDown = 0x0207, kMButtonDblClk = 0x0209;
@@ -24,8 +25,10 @@ struct OpenPopup {
   gfx::Rect box;  // screen coordinates, the shadow not included
   PopupLayout layout;
   int selected = kNone;
-  bool system = false;                    // part of the system menu
-  uint32_t under[2][kShadow * kShadow]{};  // the screen under the two corners the shadow leaves open
+  bool system = false;  // part of the system menu
+  // The drop shadow right of and below the box: windows of their own, so that the corners they
+  // leave open show whatever lies beneath, painted as it changes.
+  HWND shadows[2] = {0, 0};
 };
 
 struct Tracker {
@@ -47,6 +50,8 @@ struct Tracker {
   gfx::Rect system_box;  // screen coordinates
   bool box_inverted = false;
   std::vector<uint32_t> box_pixels;  // the box as it was before it was inverted
+
+  HWND active = 0;  // the active window when the menu opened; the menu goes when that changes
 
   bool done = false;
   bool chosen = false;
@@ -106,13 +111,14 @@ int BarItemAt(HWND w, POINT pt) {
   return kNone;
 }
 
-// The system menu box is where the window manager's hit test says HTSYSMENU; it sits in the
-// top-left corner inside the frame, so the diagonal from the window's corner runs into it.
+// The system menu box is where the window manager's own hit test says HTSYSMENU (asked without
+// the window's procedure, so that looking is free of effects); it sits in the top-left corner
+// inside the frame, so the diagonal from the window's corner runs into it.
 bool FindSystemBox(HWND w, gfx::Rect* out) {
   if (!(GetWindowLong(w, GWL_STYLE) & WS_SYSMENU)) return false;
   gfx::Rect wr = WindowScreenRect(w);
   auto is_box = [&](int x, int y) {
-    return wr.contains(x, y) && SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTSYSMENU;
+    return wr.contains(x, y) && DefWindowProc(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTSYSMENU;
   };
   int reach = std::min({64, wr.width(), wr.height()});
   int d = 0;
@@ -155,15 +161,7 @@ LRESULT PopupProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(w, &ps);
-      if (const OpenPopup* p = PopupOfWindow(w)) {
-        PaintPopup(dc, p->menu, p->layout, p->selected);
-        int wd = p->layout.width, ht = p->layout.height;
-        for (int i = 0; i < kShadow * kShadow; ++i) {
-          int dx = i % kShadow, dy = i / kShadow;
-          SetPixel(dc, wd + dx, dy, gfx::ColorrefFromPixel(p->under[0][i]));
-          SetPixel(dc, dx, ht + dy, gfx::ColorrefFromPixel(p->under[1][i]));
-        }
-      }
+      if (const OpenPopup* p = PopupOfWindow(w)) PaintPopup(dc, p->menu, p->layout, p->selected);
       EndPaint(w, &ps);
       return 0;
     }
@@ -175,14 +173,40 @@ LRESULT PopupProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProc(w, message, wparam, lparam);
 }
 
-bool EnsurePopupClass() {
+LRESULT ShadowProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      RECT r;
+      GetClientRect(w, &r);
+      HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_NCHITTEST:
+      return HTCLIENT;
+  }
+  return DefWindowProc(w, message, wparam, lparam);
+}
+
+// The classes go with every reset of the window manager, so they are made again when missing.
+bool EnsureClass(const char* name, WNDPROC proc) {
   WNDCLASS wc{};
-  if (GetClassInfo(0, kPopupClass, &wc)) return true;
+  if (GetClassInfo(0, name, &wc)) return true;
   wc.style = CS_SAVEBITS;
-  wc.lpfnWndProc = PopupProc;
+  wc.lpfnWndProc = proc;
   wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = kPopupClass;
+  wc.lpszClassName = name;
   return RegisterClass(&wc) != 0;
+}
+
+HWND CreateMenuWindow(const char* cls, HWND owner, const gfx::Rect& r) {
+  return CreateWindowEx(WS_EX_TOPMOST, cls, "", WS_POPUP, r.left, r.top, r.width(), r.height(), owner, 0, 0, nullptr);
 }
 
 void Repaint(const OpenPopup& p) {
@@ -279,9 +303,10 @@ class Loop {
 
   void CloseFrom(size_t level) {
     while (t_.popups.size() > level) {
-      HWND w = t_.popups.back().window;
+      OpenPopup p = t_.popups.back();
       t_.popups.pop_back();
-      if (IsWindow(w)) DestroyWindow(w);
+      for (HWND w : {p.window, p.shadows[0], p.shadows[1]})
+        if (w && IsWindow(w)) DestroyWindow(w);
     }
   }
 
@@ -289,12 +314,13 @@ class Loop {
   // where it goes up to when it does not fit below (the top of the item that opens it).
   void OpenAt(HMENU menu, int x, int y, int avoid_top, int index, bool system, bool select_first) {
     SendMessage(t_.owner, WM_INITMENUPOPUP, menu, MAKELPARAM(index, system ? 1 : 0));
-    if (t_.done || !IsWindow(t_.owner) || !Get(menu) || !EnsurePopupClass()) return;
+    if (t_.done || !IsWindow(t_.owner) || !Get(menu)) return;
+    if (!EnsureClass(kPopupClass, PopupProc) || !EnsureClass(kShadowClass, ShadowProc)) return;
     OpenPopup p;
     p.menu = menu;
     p.system = system;
     p.layout = LayoutPopup(menu);
-    int w = p.layout.width + kShadow, h = p.layout.height + kShadow;
+    int w = p.layout.width + kShadow, h = p.layout.height + kShadow;  // what must fit on the screen
     if (t_.popup_only && t_.popups.empty()) {
       if (t_.popup_flags & TPM_CENTERALIGN) x -= p.layout.width / 2;
       else if (t_.popup_flags & TPM_RIGHTALIGN) x -= p.layout.width;
@@ -305,17 +331,16 @@ class Loop {
     x = std::max(x, screen.left);
     y = std::max(y, screen.top);
     p.box = {x, y, x + p.layout.width, y + p.layout.height};
-    const gfx::Surface& s = Screen();
-    for (int i = 0; i < kShadow * kShadow; ++i) {
-      int dx = i % kShadow, dy = i / kShadow;
-      p.under[0][i] = s.get(p.box.right + dx, p.box.top + dy);
-      p.under[1][i] = s.get(p.box.left + dx, p.box.bottom + dy);
-    }
-    p.window = CreateWindowEx(WS_EX_TOPMOST, kPopupClass, "", WS_POPUP, x, y, w, h, t_.owner, 0, 0, nullptr);
+    p.window = CreateMenuWindow(kPopupClass, t_.owner, p.box);
     if (!p.window) return;
+    p.shadows[0] = CreateMenuWindow(kShadowClass, t_.owner, {p.box.right, p.box.top + kShadow, p.box.right + kShadow, p.box.bottom + kShadow});
+    p.shadows[1] = CreateMenuWindow(kShadowClass, t_.owner, {p.box.left + kShadow, p.box.bottom, p.box.right, p.box.bottom + kShadow});
     t_.popups.push_back(p);
-    ShowWindow(p.window, SW_SHOWNOACTIVATE);
-    UpdateWindow(p.window);
+    for (HWND part : {p.shadows[0], p.shadows[1], p.window}) {
+      if (!part) continue;
+      ShowWindow(part, SW_SHOWNOACTIVATE);
+      UpdateWindow(part);
+    }
     if (select_first) Select(t_.popups.size() - 1, Step(t_.popups.size() - 1, kNone, +1));
   }
 
@@ -691,11 +716,7 @@ class Loop {
     switch (msg.message) {
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
-        if (!KeyDown(msg.wParam)) {
-          TranslateMessage(&msg);
-          // A key the menu does not use (F1) is the owner's to look at while it is still down.
-          Idle();
-        }
+        if (!KeyDown(msg.wParam)) TranslateMessage(&msg);  // letters come back as characters
         return;
       case WM_KEYUP:
       case WM_SYSKEYUP:
@@ -743,14 +764,24 @@ class Loop {
     DispatchMessage(&msg);
   }
 
+  // Another window became active (help opened from the menu, say): the menu gives way.
+  bool StillActive() {
+    HWND now = GetActiveWindow();
+    if (now == t_.active) return true;
+    for (const OpenPopup& p : t_.popups)
+      if (p.window == now) return true;
+    return false;
+  }
+
   void Run() {
-    while (!t_.done && IsWindow(t_.owner)) {
+    t_.active = GetActiveWindow();
+    while (!t_.done && IsWindow(t_.owner) && StillActive()) {
       MSG msg{};
       if (!NextMessage(msg, false)) {
         MSG quit;
         if (PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE)) break;
         Idle();
-        if (t_.done || !IsWindow(t_.owner)) break;
+        if (t_.done || !IsWindow(t_.owner) || !StillActive()) break;
         if (!NextMessage(msg, true)) break;
       }
       Handle(msg);
@@ -862,9 +893,17 @@ std::function<void(HWND, int, POINT)>& OtherTrackHook() {
 }
 
 void TrackHook(HWND w, int hit, POINT pt) {
+  // Hooks chained both ways after a second Initialize could hand a hit back and forth.
+  static bool passing_on = false;
   if (hit == HTMENU) TrackMouse(TopLevel(w), false, pt);
   else if (hit == HTSYSMENU) TrackMouse(TopLevel(w), true, pt);
-  else if (OtherTrackHook()) OtherTrackHook()(w, hit, pt);
+  else if (OtherTrackHook() && !passing_on) {
+    struct Passing {
+      Passing() { passing_on = true; }
+      ~Passing() { passing_on = false; }
+    } passing;
+    OtherTrackHook()(w, hit, pt);
+  }
 }
 
 int SelectedBarItem(HWND w) {

@@ -213,9 +213,6 @@ void PaintPopup(HDC dc, HMENU popup, const PopupLayout& layout, int selected) {
   Fill(dc, {0, h - 1, w, h}, frame);
   Fill(dc, {0, 1, 1, h - 1}, frame);
   Fill(dc, {w - 1, 1, w, h - 1}, frame);
-  COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  Fill(dc, {w, kShadow, w + kShadow, h + kShadow}, shadow);
-  Fill(dc, {kShadow, h, w, h + kShadow}, shadow);
 
   const Menu* menu = Get(popup);
   if (!menu) return;

@@ -32,13 +32,12 @@ struct PopupLayout {
   int key_x = 0;                 // where the key texts after a tab start
 };
 PopupLayout LayoutPopup(HMENU popup);
-constexpr int kShadow = 2;  // the drop shadow right of and below a popup box
+constexpr int kShadow = 2;  // the drop shadow right of and below a popup box, drawn apart
 
 // rect: where the bar goes on the DC. selected: the item drawn highlighted, -1 for none (items
 // with MF_HILITE are highlighted too).
 void PaintBar(HDC dc, HMENU bar, const gfx::Rect& rect, int selected);
-// Draws the box at (0, 0) of the DC and its shadow; the two corners that the shadow leaves open
-// are not touched.
+// Draws the box, its frame included, at (0, 0) of the DC.
 void PaintPopup(HDC dc, HMENU popup, const PopupLayout& layout, int selected);
 
 }  // namespace user::menu
