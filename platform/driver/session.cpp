@@ -36,28 +36,6 @@ std::string DescribeRect(const RECT& r) {
 
 }  // namespace
 
-std::string Quote(const std::string& cp1252) {
-  std::string out = "\"";
-  for (unsigned char c : cp1252) {
-    switch (c) {
-      case '\\': out += "\\\\"; continue;
-      case '"': out += "\\\""; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      default: break;
-    }
-    if (c < 0x20 || c == 0x7F || kernel::Cp1252ToUnicode(c) == 0) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-      out += buffer;
-    } else {
-      out += host::Cp1252ToUtf8(std::string(1, static_cast<char>(c)));
-    }
-  }
-  return out + "\"";
-}
-
 Session::~Session() { End(); }
 
 bool Session::Fail(const std::string& message) {

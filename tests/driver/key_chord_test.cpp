@@ -18,7 +18,7 @@ TEST(KeyChord, NamesTheOldVirtualKeys) {
       {"add", VK_ADD},     {"divide", VK_DIVIDE},
       // Near misses are no keys.
       {"f0", 0},           {"f13", 0},          {"f01", 0},          {"numpad10", 0},
-      {"", 0},             {"+", 0},            {"aa", 0},           {"f", 0},
+      {"", 0},             {"+", 0},            {"aa", 0},           {"fx", 0},
   };
   for (const auto& [name, vk] : names) EXPECT_EQ(driver::KeyNameToVk(name), vk) << name;
 }
