@@ -322,6 +322,7 @@ const RealizedFont& Build(size_t face_index, const Geometry& g, const Style& st)
   tm.tmDigitizedAspectX = g.dpi;
   tm.tmDigitizedAspectY = g.dpi;
 
+  f.clip_to_cell = !face.scalable;
   f.line_thickness = std::max(1, g.em / 16);
   f.underline_row = std::min(g.ascent + std::max(0, (g.descent - 1) / 2), tm.tmHeight - f.line_thickness);
   f.strikeout_row = std::max(0, g.ascent - std::max(1, (g.em * 28 + 50) / 100));

@@ -30,6 +30,7 @@ struct RealizedFont {
   int underline_row = 0;   // first underline row, below the top of the cell
   int strikeout_row = 0;   // first strike-out row, below the top of the cell
   int line_thickness = 1;  // rows of either line
+  bool clip_to_cell = false;  // a raster face: no glyph reaches outside its cell, as in a real strike
   const Glyph* glyphs = nullptr;  // 256 entries, owned by the catalog
   const Glyph& glyph(unsigned char c) const { return glyphs[c]; }
 };

@@ -3,6 +3,7 @@
 #include "gdi/text_painter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace gdi {
@@ -31,13 +32,18 @@ int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
 
   Ink ink = c.SolidInk(c.state().text_color);
   int baseline = run.top + tm.tmAscent;
+  // Accents over small capitals reach a row above some cells; a raster strike keeps them inside.
+  int first_row = font.clip_to_cell ? run.top : INT_MIN, end_row = font.clip_to_cell ? run.top + tm.tmHeight : INT_MAX;
   int x = run.left;
   for (int i = 0; i < run.count; ++i) {
     const fonts::Glyph& g = font.glyph(static_cast<unsigned char>(run.text[i]));
     int gx = x + g.left, gy = baseline - g.top;
     // Glyphs wholly outside the clipping are skipped cheaply.
     if (gx < c.clip_bounds().right && gy < c.clip_bounds().bottom)
-      for (const fonts::Glyph::Run& r : g.runs) c.FillSpan(gy + r.y, gx + r.x0, gx + r.x1, ink);
+      for (const fonts::Glyph::Run& r : g.runs) {
+        int row = gy + r.y;
+        if (row >= first_row && row < end_row) c.FillSpan(row, gx + r.x0, gx + r.x1, ink);
+      }
     x += run.dx ? run.dx[i] : g.advance + run.extra;
   }
   if (tm.tmUnderlined)
