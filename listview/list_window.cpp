@@ -113,6 +113,11 @@ int RowWidth() {
 }
 
 void LayoutList(int width, int height) {
+  // Showing or hiding a bar changes the client area, and the WM_SIZE that brings lays the list
+  // out afresh for it from inside SetScrollRange; what this call would go on to do is then stale.
+  static unsigned layouts = 0;
+  const unsigned mine = ++layouts;
+
   const short w = static_cast<short>(width);
   const short h = static_cast<short>(height);
   ClientWidth = w;
@@ -125,13 +130,15 @@ void LayoutList(int width, int height) {
   long top = (static_cast<long>(RecordCount) * Line() - h) / Line() + 2;
   MaxTopIndex = static_cast<short>(top < 0 ? 0 : top);
   if (TopIndex > MaxTopIndex) TopIndex = MaxTopIndex;
-  SetScrollRange(ListWindow, SB_VERT, 0, MaxTopIndex, TRUE);
-  SetScrollPos(ListWindow, SB_VERT, TopIndex, TRUE);
-
   long left = (static_cast<long>(RowWidth()) * Char() - w) / Char() + 2;
   MaxLeftColumn = static_cast<short>(left < 0 ? 0 : left);
   if (LeftColumn > MaxLeftColumn) LeftColumn = MaxLeftColumn;
+
+  SetScrollRange(ListWindow, SB_VERT, 0, MaxTopIndex, TRUE);
+  if (layouts != mine) return;
+  SetScrollPos(ListWindow, SB_VERT, TopIndex, TRUE);
   SetScrollRange(ListWindow, SB_HORZ, 0, MaxLeftColumn, TRUE);
+  if (layouts != mine) return;
   SetScrollPos(ListWindow, SB_HORZ, LeftColumn, TRUE);
 }
 

@@ -1,0 +1,104 @@
+// The record list's painting and scrolling on the headless host: a full repaint of a 1000-record
+// collection at 1024 x 768, a one-line scroll, and Page Down through the whole collection.
+#include "core/record_store.h"
+#include "host/headless_host.h"
+#include "kernel/kernel_internal.h"
+#include "listview/list_view.h"
+#include "platform_runtime.h"
+#include "resources/resources.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "test_support.h"
+#include "user/user_internal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The list window full screen over a stand-in main window, with 1000 records and the index shown.
+class ListBench {
+ public:
+  explicit ListBench(int records) {
+    user::Initialize(&host_, 1024, 768);
+    HINSTANCE instance = kernel::RegisterModule("SONAFILE", &SonafileResources);
+    RegisterClasses(instance);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = instance;
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "ListBenchMain";
+    RegisterClass(&wc);
+    MainWindow = CreateWindow("ListBenchMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, 0, 0, instance, nullptr);
+    ListWindow = CreateWindow("SonafileDisplayClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, MainWindow,
+                              static_cast<HMENU>(LIST_WINDOW_ID), instance, nullptr);
+    ShowIndex = TRUE;
+    InitStore(static_cast<DWORD>(records) * RECORD_SIZE);
+    RecordCount = static_cast<WORD>(records);
+    LockStore();
+    for (int i = 0; i < records; i++) {
+      MusicRecord* r = RecordTable[i];
+      std::snprintf(r->Artist, sizeof r->Artist, "The Long Named Artist Number %d", i + 1);
+      std::snprintf(r->Title, sizeof r->Title, "An Album Title That Is Quite Long %d", i);
+      std::snprintf(r->Label, sizeof r->Label, "Record Label %d", i % 40);
+      std::snprintf(r->Class, sizeof r->Class, "Jazz");
+      std::snprintf(r->Format, sizeof r->Format, "Compact Disc");
+      std::snprintf(r->SortName, sizeof r->SortName, "Artist %d", i);
+      std::snprintf(r->Year, sizeof r->Year, "%d", 1950 + i % 70);
+      std::snprintf(r->Keywords, sizeof r->Keywords, "live, remastered, %d", i);
+    }
+    MoveWindow(ListWindow, 0, 0, 1024, 768, TRUE);
+    user::RunUntilIdle();
+  }
+  ~ListBench() {
+    ClearStore();
+    ListWindow = MainWindow = 0;
+    platform::ResetPlatform();
+  }
+  ListBench(const ListBench&) = delete;
+  ListBench& operator=(const ListBench&) = delete;
+
+ private:
+  testing_support::TempDir dir_;
+  host::HeadlessHost host_;
+};
+
+void BM_ListFullRepaint(benchmark::State& state) {
+  ListBench bench(1000);
+  for (auto _ : state) {
+    InvalidateRect(ListWindow, nullptr, TRUE);
+    UpdateWindow(ListWindow);
+  }
+  state.counters["rows"] = PageRows;
+}
+BENCHMARK(BM_ListFullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_ListOneLineScroll(benchmark::State& state) {
+  ListBench bench(1000);
+  SendMessage(ListWindow, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(500, 0));
+  bool down = true;
+  for (auto _ : state) {
+    SendMessage(ListWindow, WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP, 0);
+    down = !down;
+  }
+}
+BENCHMARK(BM_ListOneLineScroll)->Unit(benchmark::kMicrosecond);
+
+void BM_ListPageDownThroughCollection(benchmark::State& state) {
+  ListBench bench(1000);
+  int pages = 0;
+  for (auto _ : state) {
+    SendMessage(ListWindow, WM_VSCROLL, SB_TOP, 0);
+    pages = 0;
+    while (TopIndex < MaxTopIndex) {
+      SendMessage(ListWindow, WM_VSCROLL, SB_PAGEDOWN, 0);
+      pages++;
+    }
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ListPageDownThroughCollection)->Unit(benchmark::kMillisecond);
+
+}  // namespace

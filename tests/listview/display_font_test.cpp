@@ -1,0 +1,182 @@
+// The display font: which faces and sizes the tables take, and the font made from them.
+#include "list_fixture.h"
+
+#include "listview/list_view.h"
+
+#include <cstring>
+#include <string>
+
+namespace list_testing {
+namespace {
+
+LOGFONT Face(const char* name) {
+  LOGFONT lf{};
+  std::strncpy(lf.lfFaceName, name, LF_FACESIZE - 1);
+  lf.lfWeight = FW_NORMAL;
+  return lf;
+}
+
+TEXTMETRIC MadeFor(int dpi_x, int dpi_y, int height = 13) {
+  TEXTMETRIC tm{};
+  tm.tmHeight = height;
+  tm.tmDigitizedAspectX = dpi_x;
+  tm.tmDigitizedAspectY = dpi_y;
+  return tm;
+}
+
+TEST(DisplayFontTables, OnlyRasterFacesAreTakenAndAtMost32) {
+  FACETABLE table{};
+  const TEXTMETRIC tm = MadeFor(96, 96);
+  const LPARAM data = reinterpret_cast<LPARAM>(&table);
+  struct Case {
+    const char* face;
+    int type;
+    bool taken;
+  } cases[] = {
+      {"Raster", RASTER_FONTTYPE, true},
+      {"Outline", TRUETYPE_FONTTYPE, false},
+      {"Printer", DEVICE_FONTTYPE, false},
+      {"Vector", 0, false},
+      {"Raster on a device", RASTER_FONTTYPE | DEVICE_FONTTYPE, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    const short before = table.Count;
+    LOGFONT lf = Face(c.face);
+    EXPECT_NE(ENUMALLFACES(&lf, &tm, c.type, data), 0);
+    EXPECT_EQ(table.Count, before + (c.taken ? 1 : 0));
+    if (c.taken) {
+      EXPECT_STREQ(table.Face[table.Count - 1], c.face);
+    }
+  }
+
+  // A face name that fills all 32 bytes is cut to stay terminated.
+  LOGFONT full = Face("");
+  std::memset(full.lfFaceName, 'N', LF_FACESIZE);
+  ENUMALLFACES(&full, &tm, RASTER_FONTTYPE, data);
+  EXPECT_EQ(std::strlen(table.Face[table.Count - 1]), static_cast<size_t>(LF_FACESIZE - 1));
+
+  int last = 1;
+  while (table.Count < MAX_FACES) {
+    LOGFONT lf = Face("More");
+    last = ENUMALLFACES(&lf, &tm, RASTER_FONTTYPE, data);
+  }
+  EXPECT_EQ(last, 0) << "the 32nd face stops the enumeration";
+  LOGFONT extra = Face("Extra");
+  EXPECT_EQ(ENUMALLFACES(&extra, &tm, RASTER_FONTTYPE, data), 0);
+  EXPECT_EQ(table.Count, MAX_FACES);
+}
+
+TEST(DisplayFontTables, OnlySizesMadeForTheDisplaysResolutionAreTaken) {
+  SIZETABLE table{};
+  table.LogPixelsX = 96;
+  table.LogPixelsY = 96;
+  const LPARAM data = reinterpret_cast<LPARAM>(&table);
+  LOGFONT lf = Face("Raster");
+  struct Case {
+    int x, y;
+    bool taken;
+  } cases[] = {{96, 96, true}, {120, 120, false}, {96, 120, false}, {120, 96, false}, {96, 96, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x * 1000 + c.y);
+    const short before = table.Count;
+    TEXTMETRIC tm = MadeFor(c.x, c.y, 10 + before);
+    EXPECT_NE(ENUMALLSIZES(&lf, &tm, RASTER_FONTTYPE, data), 0);
+    EXPECT_EQ(table.Count, before + (c.taken ? 1 : 0));
+  }
+  // Each logical font stays with its own metrics.
+  EXPECT_EQ(table.Metrics[0].tmHeight, 10);
+  EXPECT_EQ(table.Metrics[1].tmHeight, 11);
+  EXPECT_STREQ(table.Font[1].lfFaceName, "Raster");
+
+  int last = 1;
+  TEXTMETRIC tm = MadeFor(96, 96);
+  while (table.Count < MAX_SIZES) last = ENUMALLSIZES(&lf, &tm, RASTER_FONTTYPE, data);
+  EXPECT_EQ(last, 0);
+  EXPECT_EQ(ENUMALLSIZES(&lf, &tm, RASTER_FONTTYPE, data), 0);
+  EXPECT_EQ(table.Count, MAX_SIZES);
+}
+
+class DisplayFontTest : public ListFixture {};
+
+TEST_F(DisplayFontTest, CreationFillsTheTablesFromTheDisplay) {
+  HDC dc = GetDC(list);
+  ASSERT_TRUE(dc);
+  EXPECT_EQ(SizeTable.LogPixelsX, GetDeviceCaps(dc, LOGPIXELSX));
+  EXPECT_EQ(SizeTable.LogPixelsY, GetDeviceCaps(dc, LOGPIXELSY));
+  ASSERT_GT(FaceTable.Count, 0);
+  ASSERT_GT(SizeTable.Count, 1) << "the first face offers several sizes";
+
+  // Every face taken is a raster face of the display, and every size is of the first face and
+  // made for the display's resolution.
+  struct Seen {
+    std::string face;
+    int type = -1;
+  };
+  for (int i = 0; i < FaceTable.Count; i++) {
+    Seen seen{FaceTable.Face[i]};
+    EnumFonts(
+        dc, nullptr,
+        [](const LOGFONT* lf, const TEXTMETRIC*, int type, LPARAM data) {
+          Seen* s = reinterpret_cast<Seen*>(data);
+          if (s->face == lf->lfFaceName) s->type = type;
+          return 1;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    EXPECT_TRUE(seen.type & RASTER_FONTTYPE) << seen.face;
+  }
+  for (int i = 0; i < SizeTable.Count; i++) {
+    EXPECT_STREQ(SizeTable.Font[i].lfFaceName, FaceTable.Face[0]);
+    EXPECT_EQ(SizeTable.Metrics[i].tmDigitizedAspectX, SizeTable.LogPixelsX);
+    EXPECT_EQ(SizeTable.Metrics[i].tmDigitizedAspectY, SizeTable.LogPixelsY);
+  }
+  ReleaseDC(list, dc);
+}
+
+TEST_F(DisplayFontTest, StyleChoicesAreWrittenIntoTheFontAndBoldIsAlways700) {
+  ASSERT_GT(SizeTable.Count, 0);
+  struct Case {
+    short bold, italic, underline;
+    int table_weight;
+    int weight;
+  } cases[] = {
+      {0, 0, 0, FW_NORMAL, FW_NORMAL},
+      {1, 0, 0, FW_SEMIBOLD, FW_BOLD},
+      {0, 0, 0, FW_SEMIBOLD, FW_NORMAL},
+      {0, 1, 1, FW_BOLD, FW_NORMAL},
+      {1, 1, 0, FW_THIN, FW_BOLD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weight + c.italic * 10 + c.underline * 100 + c.table_weight * 1000);
+    SizeTable.Font[SizeIndex].lfWeight = c.table_weight;
+    FontBold = c.bold;
+    FontItalic = c.italic;
+    FontUnderline = c.underline;
+    HFONT font = CreateDisplayFont();
+    ASSERT_TRUE(font);
+    LOGFONT made{};
+    ASSERT_EQ(GetObject(font, sizeof made, &made), static_cast<int>(sizeof made));
+    EXPECT_EQ(made.lfWeight, c.weight);
+    EXPECT_EQ(made.lfItalic, c.italic);
+    EXPECT_EQ(made.lfUnderline, c.underline);
+    EXPECT_STREQ(made.lfFaceName, FaceTable.Face[0]);
+
+    // The font drawn is the face chosen, in the weight asked for.
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = {};
+    GetTextFace(dc, sizeof face, face);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    DeleteObject(font);
+    EXPECT_STREQ(face, FaceTable.Face[0]);
+    EXPECT_EQ(tm.tmWeight, c.weight);
+    EXPECT_EQ(tm.tmItalic, c.italic);
+    EXPECT_EQ(tm.tmUnderlined, c.underline);
+  }
+}
+
+}  // namespace
+}  // namespace list_testing

@@ -1,0 +1,204 @@
+// The bar under the mouse: presses, double-clicks, drags and the auto-scroll of a drag that
+// leaves the rows, all through real input on the headless host; and the wheel.
+#include "list_fixture.h"
+
+#include "core/record_store.h"
+#include "listview/list_view.h"
+#include "shell/commands.h"
+
+namespace list_testing {
+namespace {
+
+class MouseTest : public ListFixture {
+ protected:
+  // `rows` whole record rows under the header, and half of one more.
+  void Prepare(int records, int rows) {
+    FillStore(records);
+    SizeClient(800, (rows + 1) * LineHeight + LineHeight / 2);
+    ASSERT_EQ(PageRows, rows);
+  }
+  POINT Row(int row) const { return RowPoint(row); }
+  void PressRow(int row) {
+    POINT p = Row(row);
+    Press(p.x, p.y);
+  }
+  void ReleaseHere() {
+    POINT p = Row(1);
+    Release(p.x, p.y);
+  }
+  // Dispatches until `done` holds or `limit` messages have gone; true when it held.
+  template <typename F>
+  bool DispatchUntil(F done, int limit) {
+    for (int n = 0; n < limit; n++) {
+      if (done()) return true;
+      if (DispatchSome(1) == 0) return done();
+    }
+    return done();
+  }
+};
+
+TEST_F(MouseTest, PressMovesTheBarAndHoldsTheMouseUntilRelease) {
+  Prepare(20, 12);
+  FoundRecord = 7;
+  PressRow(5);
+  EXPECT_EQ(HighlightRow, 5);
+  EXPECT_EQ(FoundRecord, -1);
+  EXPECT_TRUE(Dragging);
+  EXPECT_EQ(GetCapture(), list);
+  ReleaseHere();
+  EXPECT_FALSE(Dragging);
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_EQ(HighlightRow, 5) << "the release moves nothing";
+  EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(MouseTest, PressOnTheBarsRowOnlyClearsTheFoundRecord) {
+  Prepare(20, 12);
+  HighlightRow = 2;
+  FoundRecord = 1;
+  POINT p = Row(2);
+  Click(p.x, p.y);
+  EXPECT_EQ(HighlightRow, 2);
+  EXPECT_EQ(FoundRecord, -1);
+}
+
+TEST_F(MouseTest, PressesThatAreIgnoredOrOnlyStartADrag) {
+  struct Case {
+    const char* what;
+    int records;
+    int row;
+    bool drags;
+  } cases[] = {
+      {"an empty database", 0, 3, false},
+      {"a row beyond the record count", 5, 8, false},
+      {"the header", 20, 0, true},
+      {"the partly shown row", 20, 13, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(c.records, 12);
+    HighlightRow = 2;
+    PressRow(c.row);
+    EXPECT_EQ(HighlightRow, 2);
+    EXPECT_EQ(static_cast<bool>(Dragging), c.drags);
+    EXPECT_EQ(GetCapture() == list, c.drags);
+    ReleaseHere();
+  }
+}
+
+TEST_F(MouseTest, DoubleClickOnARecordOpensTheEditCommandOnce) {
+  Prepare(20, 12);
+  POINT p = Row(3);
+  DoubleClick(p.x, p.y);
+  EXPECT_EQ(HighlightRow, 3);
+  ASSERT_EQ(commands, std::vector<WPARAM>{IDM_EDIT});
+  EXPECT_FALSE(Dragging);
+
+  Click(p.x, p.y);
+  EXPECT_EQ(commands.size(), 1u) << "a later press is not the second of a double-click";
+  p = Row(6);
+  Click(p.x, p.y);
+  EXPECT_EQ(commands.size(), 1u);
+  EXPECT_EQ(HighlightRow, 6);
+}
+
+TEST_F(MouseTest, DoubleClickOffTheRecordRowsOpensNothing) {
+  for (int row : {0, 13}) {
+    SCOPED_TRACE(row);
+    Prepare(20, 12);
+    POINT p = Row(row);
+    DoubleClick(p.x, p.y);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_FALSE(DoubleClickMark);
+  }
+  Prepare(0, 12);
+  POINT p = Row(2);
+  DoubleClick(p.x, p.y);
+  EXPECT_TRUE(commands.empty()) << "an empty database";
+}
+
+TEST_F(MouseTest, DraggingOverTheRowsCarriesTheBar) {
+  Prepare(20, 12);
+  PressRow(2);
+  for (int row : {3, 6, 4}) {
+    POINT p = Row(row);
+    Move(p.x, p.y);
+    EXPECT_EQ(HighlightRow, row);
+  }
+  ReleaseHere();
+  POINT p = Row(9);
+  Move(p.x, p.y);
+  EXPECT_EQ(HighlightRow, 4) << "after the release a move carries nothing";
+}
+
+TEST_F(MouseTest, HoldingOnTheHeaderScrollsUpOneRecordAMessageUntilTheCursorComesBack) {
+  Prepare(100, 12);
+  SendMessage(list, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(20, 0));
+  ASSERT_EQ(TopIndex, 20);
+  PressRow(3);
+  POINT header = Row(0);
+  Push(MouseEvent(host::EventType::MouseMove, header.x, header.y));
+
+  // Each posted link scrolls one record; the bar keeps its row, so the record under it walks.
+  short seen = TopIndex;
+  int steps = 0;
+  ASSERT_TRUE(DispatchUntil(
+      [&] {
+        if (TopIndex != seen) {
+          EXPECT_EQ(TopIndex, seen - 1) << "one record at a time";
+          seen = TopIndex;
+          steps++;
+        }
+        return TopIndex == 0;
+      },
+      500));
+  EXPECT_EQ(steps, 20);
+  EXPECT_EQ(HighlightRow, 3);
+  EXPECT_EQ(RowRecord(HighlightRow), 2);
+
+  // At the top the chain goes on while the button is held, moving nothing.
+  EXPECT_EQ(DispatchSome(20), 20);
+  EXPECT_EQ(TopIndex, 0);
+
+  // Back on a record row the bar follows and the chain ends.
+  POINT row5 = Row(5);
+  Push(MouseEvent(host::EventType::MouseMove, row5.x, row5.y));
+  EXPECT_LT(DispatchSome(200), 200);
+  EXPECT_EQ(HighlightRow, 5);
+  EXPECT_EQ(TopIndex, 0);
+  ReleaseHere();
+  EXPECT_FALSE(Dragging);
+}
+
+TEST_F(MouseTest, HoldingBelowTheRowsScrollsDownUntilTheButtonIsReleased) {
+  Prepare(100, 12);
+  PressRow(3);
+  POINT below = Row(13);  // the partly shown row
+  Push(MouseEvent(host::EventType::MouseMove, below.x, below.y));
+  ASSERT_TRUE(DispatchUntil([] { return TopIndex >= 5; }, 200));
+  EXPECT_EQ(HighlightRow, 3);
+
+  Push(MouseEvent(host::EventType::ButtonUp, below.x, below.y));
+  EXPECT_LT(DispatchSome(200), 200) << "the release ends the chain";
+  EXPECT_FALSE(Dragging);
+  const short stopped = TopIndex;
+  Idle();
+  EXPECT_EQ(TopIndex, stopped);
+  EXPECT_LE(TopIndex, 7);
+}
+
+TEST_F(MouseTest, WheelScrollsThreeRecordsANotchKeepingTheBarsRow) {
+  Prepare(100, 12);
+  HighlightRow = 4;
+  POINT p = Row(5);
+  Wheel(p.x, p.y, -1);
+  EXPECT_EQ(TopIndex, 3);
+  Wheel(p.x, p.y, -2);
+  EXPECT_EQ(TopIndex, 9);
+  Wheel(p.x, p.y, 5);
+  EXPECT_EQ(TopIndex, 0);
+  EXPECT_EQ(HighlightRow, 4);
+}
+
+}  // namespace
+}  // namespace list_testing
