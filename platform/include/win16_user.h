@@ -151,6 +151,12 @@ typedef BOOL (*DLGPROC)(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
 #define HTBOTTOMRIGHT 17
 #define HTBORDER 18
 
+// WM_MOUSEACTIVATE results
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
+
 // Mouse key state in wParam
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -319,6 +325,7 @@ BOOL OpenIcon(HWND window);
 #define SWP_HIDEWINDOW 0x0080
 #define HWND_TOP ((HWND)0)
 #define HWND_BOTTOM ((HWND)1)
+#define HWND_BROADCAST ((HWND)0xFFFF)  // SendMessage/PostMessage: every top-level window
 BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND window);

@@ -11,7 +11,7 @@
 namespace user {
 
 // Start-up and tear-down of the window manager on a host (the screen is w x h pixels).
-bool Initialize(host::Host* h, int w, int h);
+bool Initialize(host::Host* on, int w, int h);
 void Reset();  // drops every window, class, timer and queued message without sending messages
 
 host::Host* CurrentHost();
@@ -42,6 +42,15 @@ struct NonClientPart {
   std::function<void(HWND, int hit_test, POINT screen)> track;    // HTMENU, HTVSCROLL, HTHSCROLL, HTSYSMENU
   std::function<void(HWND, WPARAM sc, LPARAM)> key_menu;          // SC_KEYMENU / SC_MOUSEMENU
 };
+// How the window manager calls them:
+// - menu_bar_height only for windows that are not WS_CHILD; a one-row bar should be SM_CYMENU
+//   high, the line under it included (AdjustWindowRect counts that much).
+// - a press on the menu bar or the system menu box calls track(w, HTMENU or HTSYSMENU, point);
+//   a press on a standard scroll bar track(w, HTVSCROLL or HTHSCROLL, point), in a nested loop
+//   of the hook's own until the button comes up. WM_SYSCOMMAND SC_KEYMENU (Alt, F10, Alt+letter
+//   with the letter in lParam, Alt+Space with ' ') and SC_MOUSEMENU reach key_menu(w, wParam,
+//   lParam); w is the top-level window.
+// - paint_* draw in window coordinates on a DC of the whole window, clipped to what is visible.
 NonClientPart& NonClient();
 
 // One step of a nested message loop: gets the next message (waiting when the queue and the host
@@ -53,6 +62,20 @@ void RunUntilIdle();
 // The pointer as the last input left it, in screen coordinates, and the buttons held.
 POINT CursorPos();
 bool ButtonDown(int vk);
+
+// Code to run at the end of every Initialize (e.g. to register the system's control classes with
+// CS_GLOBALCLASS) and at the start of every Reset (to drop state kept elsewhere in the platform).
+// A static registrar only runs when its object file is linked in: register from a file that the
+// program or the platform references anyway.
+void OnInitialize(std::function<void()> hook);
+void OnReset(std::function<void()> hook);
+
+// How many times MessageBeep was called: the host has no bell, and tests want to see the refusal.
+int BeepCount();
+
+// The brush of a system colour, owned by the window manager (never deleted by its user); the
+// controls fill with it when their parent leaves WM_CTLCOLOR to the default.
+HBRUSH SysColorBrush(int index);
 
 // ---- Menus (platform/user/menu*.cpp, accelerator.cpp) ------------------------------------------
 // user::Initialize calls InitializeMenus, which fills the menu parts of NonClient(); user::Reset

@@ -1,0 +1,366 @@
+// Host input becomes messages: keys for the focus, typed characters, the mouse for the window
+// under the pointer (or the capture), double-clicks decided here by time and distance, and the
+// host's own events (close, resize, expose). Events are taken from the host one at a time, as
+// the queue needs them, so that what a message's handler changes (the capture, the focus, a
+// window shown) applies to the input that follows it.
+#include "user/window_manager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace user {
+
+namespace {
+
+constexpr size_t kMaxRawInput = 512;
+
+void SetKey(BYTE* table, int vk, bool down) {
+  vk &= 0xFF;
+  if (down) {
+    if (!(table[vk] & 0x80)) table[vk] ^= 0x01;
+    table[vk] |= 0x80;
+  } else {
+    table[vk] &= static_cast<BYTE>(~0x80);
+  }
+}
+
+int ButtonKey(int button) {
+  switch (button) {
+    case 1: return VK_LBUTTON;
+    case 2: return VK_RBUTTON;
+    case 3: return VK_MBUTTON;
+    default: return 0;
+  }
+}
+
+void Track(BYTE* keys, POINT& cursor, const host::Event& e) {
+  switch (e.type) {
+    case host::EventType::KeyDown: SetKey(keys, e.vk, true); break;
+    case host::EventType::KeyUp: SetKey(keys, e.vk, false); break;
+    case host::EventType::MouseMove:
+    case host::EventType::Wheel: cursor = {e.x, e.y}; break;
+    case host::EventType::ButtonDown:
+    case host::EventType::ButtonUp:
+      cursor = {e.x, e.y};
+      if (int vk = ButtonKey(e.button)) SetKey(keys, vk, e.type == host::EventType::ButtonDown);
+      break;
+    case host::EventType::FocusLost:
+      for (int i = 0; i < 256; ++i) keys[i] &= static_cast<BYTE>(~0x80);
+      break;
+    default: break;
+  }
+}
+
+WPARAM MouseKeys(const BYTE* keys) {
+  WPARAM mk = 0;
+  if (keys[VK_LBUTTON] & 0x80) mk |= MK_LBUTTON;
+  if (keys[VK_RBUTTON] & 0x80) mk |= MK_RBUTTON;
+  if (keys[VK_MBUTTON] & 0x80) mk |= MK_MBUTTON;
+  if (keys[VK_SHIFT] & 0x80) mk |= MK_SHIFT;
+  if (keys[VK_CONTROL] & 0x80) mk |= MK_CONTROL;
+  return mk;
+}
+
+bool Disabled(const Window* w) {
+  if (!w || (w->style & WS_DISABLED)) return true;
+  const Window* top = TopLevelOf(const_cast<Window*>(w));
+  return top && (top->style & WS_DISABLED);
+}
+
+// The window the mouse is over: the deepest shown child, passing over disabled children and
+// those that call themselves transparent.
+HWND InputWindowAt(POINT pt, LRESULT* hit) {
+  State& s = S();
+  Window* desk = W(s.desktop);
+  if (!desk) return 0;
+  for (HWND t : desk->children) {
+    Window* w = W(t);
+    if (!w || !(w->style & WS_VISIBLE) || !ScreenRectOf(w).contains(pt.x, pt.y)) continue;
+    for (bool deeper = true; deeper && !IsIconicWindow(w);) {
+      deeper = false;
+      if (!ClientRectOnScreen(w).contains(pt.x, pt.y)) break;
+      for (HWND c : w->children) {
+        Window* cw = W(c);
+        if (cw && (cw->style & WS_VISIBLE) && !(cw->style & WS_DISABLED) && ScreenRectOf(cw).contains(pt.x, pt.y)) {
+          w = cw;
+          deeper = true;
+          break;
+        }
+      }
+    }
+    HWND h = w->self;
+    *hit = SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    while (*hit == HTTRANSPARENT && W(h) && (W(h)->style & WS_CHILD)) {
+      h = W(h)->parent;
+      *hit = SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    }
+    return W(h) ? h : 0;
+  }
+  *hit = HTCLIENT;
+  return s.desktop;
+}
+
+bool IsDoubleClick(HWND target, int button, bool client, POINT pt, uint32_t time) {
+  State& s = S();
+  Window* w = W(target);
+  ClickRecord& last = s.last_click;
+  bool wanted = !client || (w && (w->cls->style & CS_DBLCLKS));
+  bool dbl = wanted && last.valid && last.window == target && last.button == button && last.client == client &&
+             time - last.time <= GetDoubleClickTime() &&
+             std::abs(pt.x - last.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+             std::abs(pt.y - last.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  if (dbl)
+    last.valid = false;  // a third press starts afresh
+  else
+    last = ClickRecord{true, target, button, client, time, pt};
+  return dbl;
+}
+
+LPARAM Packed(int x, int y) { return MAKELPARAM(x, y); }
+
+void MouseInput(const host::Event& e) {
+  State& s = S();
+  POINT pt{e.x, e.y};
+  bool move = e.type == host::EventType::MouseMove;
+  bool down = e.type == host::EventType::ButtonDown;
+  int vk = move ? 0 : ButtonKey(e.button);
+  if (!move && !vk) return;
+  s.cursor = pt;
+  if (vk) SetKey(s.keys, vk, down);
+  if (down) s.alt_alone = false;
+  // The old platform's middle button had no messages of its own that the program uses.
+  if (e.button == 3 && !move) return;
+  UINT base = e.button == 2 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+  UINT client_message = move ? WM_MOUSEMOVE : down ? base : base + 1;
+  WPARAM mk = MouseKeys(s.keys);
+
+  if (Window* c = W(s.capture)) {
+    POINT o = ClientOrigin(c);
+    UINT m = client_message;
+    if (down && IsDoubleClick(c->self, e.button, true, pt, e.time)) m = base + 2;
+    PostInput(MSG{c->self, m, mk, Packed(pt.x - o.x, pt.y - o.y), e.time, pt});
+    return;
+  }
+
+  LRESULT hit = HTNOWHERE;
+  HWND target = InputWindowAt(pt, &hit);
+  Window* w = W(target);
+  if (!w) return;
+  if (Disabled(w)) {
+    // A disabled window takes nothing; its default cursor handling beeps at a press.
+    SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<WORD>(HTERROR), client_message));
+    return;
+  }
+  Window* top = TopLevelOf(w);
+  if (down && top && top->self != s.active) {
+    HWND t = top->self;
+    LRESULT r = SendMessage(target, WM_MOUSEACTIVATE, t, MAKELPARAM(static_cast<WORD>(hit), client_message));
+    if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT && W(t)) ActivateWindow(t, WA_CLICKACTIVE);
+    if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
+    if (!(w = W(target))) return;
+  }
+  SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<WORD>(hit), client_message));
+  if (!(w = W(target))) return;
+  if (hit == HTCLIENT) {
+    UINT m = client_message;
+    if (down && IsDoubleClick(target, e.button, true, pt, e.time)) m = base + 2;
+    POINT o = ClientOrigin(w);
+    PostInput(MSG{target, m, mk, Packed(pt.x - o.x, pt.y - o.y), e.time, pt});
+    return;
+  }
+  UINT m;
+  if (move)
+    m = WM_NCMOUSEMOVE;
+  else if (e.button != 1)
+    return;
+  else if (down)
+    m = IsDoubleClick(target, 1, false, pt, e.time) ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN;
+  else
+    m = WM_NCLBUTTONUP;
+  PostInput(MSG{target, m, static_cast<WPARAM>(hit), Packed(pt.x, pt.y), e.time, pt});
+}
+
+HWND KeyTarget() {
+  State& s = S();
+  HWND target = s.focus ? s.focus : s.active;
+  Window* w = W(target);
+  if (!w || Disabled(w)) return 0;
+  return target;
+}
+
+void KeyInput(const host::Event& e, bool down) {
+  State& s = S();
+  int vk = e.vk & 0xFF;
+  bool was_down = (s.keys[vk] & 0x80) != 0;
+  SetKey(s.keys, vk, down);
+  if (down) {
+    if (vk == VK_MENU) {
+      if (!was_down) s.alt_alone = true;
+    } else {
+      s.alt_alone = false;
+    }
+  }
+  HWND target = KeyTarget();
+  if (!target) return;
+  bool alt = (s.keys[VK_MENU] & 0x80) != 0 || (vk == VK_MENU && down);
+  // Keys with Alt held, F10, and every key while nothing has the focus are system keys.
+  bool sys = alt || vk == VK_MENU || vk == VK_F10 || !s.focus;
+  UINT m = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  DWORD bits = 1;
+  if (alt) bits |= 1u << 29;
+  if (!down || was_down) bits |= 1u << 30;
+  if (!down) bits |= 1u << 31;
+  PostInput(MSG{target, m, static_cast<WPARAM>(vk), static_cast<LPARAM>(bits), e.time, s.cursor});
+}
+
+void TextInput(const host::Event& e) {
+  State& s = S();
+  if (!e.ch) return;
+  HWND target = KeyTarget();
+  if (!target) return;
+  bool alt = (s.keys[VK_MENU] & 0x80) != 0;
+  UINT m = (alt || !s.focus) ? WM_SYSCHAR : WM_CHAR;
+  DWORD bits = 1 | (alt ? 1u << 29 : 0);
+  PostInput(MSG{target, m, static_cast<WPARAM>(e.ch), static_cast<LPARAM>(bits), e.time, s.cursor});
+}
+
+void WheelInput(const host::Event& e) {
+  State& s = S();
+  POINT pt{e.x, e.y};
+  s.cursor = pt;
+  HWND target = s.capture;
+  if (!W(target)) {
+    LRESULT hit;
+    target = InputWindowAt(pt, &hit);
+  }
+  Window* w = W(target);
+  if (!w || Disabled(w) || target == s.desktop) return;
+  int delta = std::clamp(e.wheel * 120, -32768, 32767);
+  PostInput(MSG{target, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<int16_t>(delta)), Packed(pt.x, pt.y), e.time, pt});
+}
+
+void HostResize(int width, int height) {
+  State& s = S();
+  if (width <= 0 || height <= 0) return;
+  s.screen.resize(width, height, gfx::PixelFromColorref(s.sys_colors[COLOR_BACKGROUND]));
+  if (Window* desk = W(s.desktop)) {
+    desk->rect = s.screen.bounds();
+    desk->client = {0, 0, width, height};
+  }
+  LayoutMaximizedWindows();
+  InvalidateSubtree(W(s.desktop));
+  RefreshDCs();
+  s.dirty = s.screen.bounds();
+}
+
+void Convert(const host::Event& e) {
+  State& s = S();
+  switch (e.type) {
+    case host::EventType::KeyDown: KeyInput(e, true); break;
+    case host::EventType::KeyUp: KeyInput(e, false); break;
+    case host::EventType::Text: TextInput(e); break;
+    case host::EventType::MouseMove:
+    case host::EventType::ButtonDown:
+    case host::EventType::ButtonUp: MouseInput(e); break;
+    case host::EventType::Wheel: WheelInput(e); break;
+    case host::EventType::Close: {
+      // Closing the host window is the main window's Close, but never while it is disabled
+      // (under a modal dialog or a print job).
+      UpdateHostWindow();
+      Window* main = W(s.main_window);
+      if (main && !main->destroying && !(main->style & WS_DISABLED))
+        PostMessage(main->self, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    }
+    case host::EventType::Resize: HostResize(e.w, e.h); break;
+    case host::EventType::Expose: s.dirty = s.screen.bounds(); break;
+    case host::EventType::FocusLost:
+      Track(s.keys, s.cursor, e);
+      s.alt_alone = false;
+      break;
+    case host::EventType::FocusGained: break;
+  }
+}
+
+}  // namespace
+
+void KeepHostEvent(const host::Event& e) {
+  State& s = S();
+  Track(s.async_keys, s.async_cursor, e);
+  s.raw_input.push_back(e);
+}
+
+void PullHostEvent() {
+  State& s = S();
+  host::Event e;
+  if (s.host && s.raw_input.size() < kMaxRawInput && s.host->PollEvent(e)) KeepHostEvent(e);
+}
+
+bool ConvertNextInput() {
+  State& s = S();
+  host::Event e;
+  if (!s.raw_input.empty()) {
+    e = s.raw_input.front();
+    s.raw_input.pop_front();
+  } else {
+    if (!s.host || !s.host->PollEvent(e)) return false;
+    Track(s.async_keys, s.async_cursor, e);
+  }
+  Convert(e);
+  return true;
+}
+
+void ResetKeyState() {
+  State& s = S();
+  for (int i = 0; i < 256; ++i) {
+    s.keys[i] &= static_cast<BYTE>(~0x80);
+    s.async_keys[i] &= static_cast<BYTE>(~0x80);
+  }
+}
+
+POINT CursorPos() { return S().async_cursor; }
+
+bool ButtonDown(int vk) { return (S().async_keys[vk & 0xFF] & 0x80) != 0; }
+
+}  // namespace user
+
+using user::S;
+
+int GetKeyState(int vk) {
+  BYTE b = S().keys[vk & 0xFF];
+  return static_cast<int16_t>(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
+}
+
+int GetAsyncKeyState(int vk) {
+  BYTE b = S().async_keys[vk & 0xFF];
+  return static_cast<int16_t>((b & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetKeyboardState(BYTE* state) {
+  if (!state) return FALSE;
+  std::copy(std::begin(S().keys), std::end(S().keys), state);
+  return TRUE;
+}
+
+void GetCursorPos(POINT* point) {
+  if (point) *point = S().async_cursor;
+}
+
+void SetCursorPos(int x, int y) {
+  user::State& s = S();
+  // The host cannot move the real pointer; the platform's pointer moves, and windows hear of it.
+  host::Event e;
+  e.type = host::EventType::MouseMove;
+  e.x = x;
+  e.y = y;
+  e.time = s.host ? s.host->Ticks() : 0;
+  user::KeepHostEvent(e);
+}
+
+// The host cannot confine the pointer; the request is accepted and has no effect.
+BOOL ClipCursor(const RECT*) { return TRUE; }
+
+BOOL MessageBeep(UINT) {
+  ++S().beeps;
+  return TRUE;
+}
