@@ -196,7 +196,7 @@ gfx::Rect RaisedBox(HDC dc, const gfx::Rect& box, bool pressed) {
 // A solid triangle pointing along the bar, towards its start (up or left) or its end.
 void Arrow(HDC dc, const gfx::Rect& face, bool vertical, bool towards_start) {
   const int across = vertical ? face.width() : face.height();
-  const int height = std::max(1, (across + 1) / 4);
+  const int height = std::max(1, across / 3);
   const COLORREF colour = GetSysColor(COLOR_BTNTEXT);
   const int cx = (face.left + face.right - 1) / 2, cy = (face.top + face.bottom - 1) / 2;
   for (int i = 0; i < height; i++) {
