@@ -137,7 +137,7 @@ static void OnDestroy(HWND window) {
 
 static void OnSize(HWND window, int width, int height) {
   if (ShowStatusBar) {
-    height -= STATUS_BAR_HEIGHT;
+    height = height > STATUS_BAR_HEIGHT ? height - STATUS_BAR_HEIGHT : 0;
     BuildStatusStrip(window, width);
   }
   MoveWindow(ListWindow, 0, 0, width, height, TRUE);

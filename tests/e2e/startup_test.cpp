@@ -39,7 +39,11 @@ class StartupTest : public ::testing::Test {
   }
   void TearDown() override { session_.End(); }
 
-  bool Grayed(UINT item, UINT by = MF_BYCOMMAND) { return (GetMenuState(MainMenu, item, by) & MF_GRAYED) != 0; }
+  bool Grayed(UINT item, UINT by = MF_BYCOMMAND) {
+    UINT state = GetMenuState(MainMenu, item, by);
+    EXPECT_NE(state, static_cast<UINT>(-1)) << "no menu item " << item;
+    return (state & MF_GRAYED) != 0;
+  }
   bool HasWindowWithText(const std::string& text) {
     for (const auto& w : session_.Windows())
       if (w.text == text && w.visible) return true;
@@ -61,14 +65,18 @@ TEST_F(StartupTest, WithoutAFileTheDatabaseIsUntitledAndTheRecordCommandsGray) {
   for (UINT item : {110u, 120u, 165u, 170u, 210u, 220u, 240u, 310u, 610u}) EXPECT_FALSE(Grayed(item)) << item;
   EXPECT_TRUE(GetMenuState(MainMenu, 220, MF_BYCOMMAND) & MF_CHECKED) << "View > All";
 
-  // The list window fills the client area (no status bar by default).
-  RECT client, list;
-  GetClientRect(MainWindow, &client);
+  // The list window, scroll bars and all, covers the client area (no status bar by default).
   ASSERT_NE(ListWindow, 0);
   EXPECT_EQ(GetDlgCtrlID(ListWindow), LIST_WINDOW_ID);
-  GetClientRect(ListWindow, &list);
-  EXPECT_EQ(list.right, client.right);
-  EXPECT_EQ(list.bottom, client.bottom);
+  RECT client, list;
+  GetClientRect(MainWindow, &client);
+  POINT origin = {0, 0};
+  ClientToScreen(MainWindow, &origin);
+  GetWindowRect(ListWindow, &list);
+  EXPECT_EQ(list.left, origin.x);
+  EXPECT_EQ(list.top, origin.y);
+  EXPECT_EQ(list.right - list.left, client.right);
+  EXPECT_EQ(list.bottom - list.top, client.bottom);
 }
 
 TEST_F(StartupTest, WithAFileTheTitleShowsItsNameAndItsFolderBecomesTheCurrentDirectory) {
