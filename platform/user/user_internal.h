@@ -117,4 +117,9 @@ void ScrollBarsWindowDestroyed(HWND w);
 enum class ScrollBarPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 bool ScrollBarPartScreenRect(HWND w, int bar, ScrollBarPart part, RECT* out);
 
+// ---- The custom control library (platform/bwcc) ------------------------------------------------
+// user::Initialize calls InitializeCustomControls, which registers BorDlg, BorBtn, BorCheck,
+// BorRadio and BorShade as global classes.
+void InitializeCustomControls();
+
 }  // namespace user

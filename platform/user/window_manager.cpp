@@ -110,6 +110,7 @@ bool Initialize(host::Host* h, int width, int height) {
   });
   CreateDesktop();
   InitializeMenus();
+  InitializeCustomControls();
   InitializeScrollBars();
   for (auto& hook : InitializeHooks()) hook();
   return true;
