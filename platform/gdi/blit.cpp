@@ -64,6 +64,7 @@ BOOL Transfer(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int
   Canvas c(dest);
   if (!c.ok()) return FALSE;
   unsigned r = RopIndex(rop);
+  for (int* v : {&x, &y, &w, &h, &sx, &sy, &sw, &sh}) *v = ClampCoordinate(*v);
   bool flip_x = Forward(x, w) != Forward(sx, sw);
   bool flip_y = Forward(y, h) != Forward(sy, sh);
   POINT o = c.offset();
@@ -157,6 +158,7 @@ BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
   if (UsesSource(r)) return FALSE;
   Canvas c(dc);
   if (!c.ok()) return FALSE;
+  for (int* v : {&x, &y, &w, &h}) *v = ClampCoordinate(*v);
   Forward(x, w);
   Forward(y, h);
   POINT o = c.offset();

@@ -32,6 +32,17 @@ inline uint32_t ApplyRop3(unsigned rop, uint32_t p, uint32_t s, uint32_t d) {
   return r & 0xFFFFFF;
 }
 
+// Coordinates are kept well inside int, so that offsets and extents added to them cannot overflow.
+constexpr int kCoordinateLimit = 1 << 28;
+inline int ClampCoordinate(long long v) {
+  return static_cast<int>(v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v);
+}
+
+// A rectangle moved by an offset, its sides kept inside the coordinate limit.
+inline gfx::Rect MovedRect(long long left, long long top, long long right, long long bottom, POINT o) {
+  return {ClampCoordinate(left + o.x), ClampCoordinate(top + o.y), ClampCoordinate(right + o.x), ClampCoordinate(bottom + o.y)};
+}
+
 // A colour on a monochrome target: white when it is at least half bright, else black.
 inline uint32_t MonoPixel(uint32_t pixel) {
   unsigned r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;

@@ -2,6 +2,8 @@
 // capabilities, and the surface DCs that the window manager hands out.
 #include "gdi/device_context.h"
 
+#include "gdi/canvas.h"
+
 #include "gdi/gdi_internal.h"
 
 #include <algorithm>
@@ -327,7 +329,7 @@ DWORD SetViewportOrg(HDC dc, int x, int y) {
   DeviceContext* d = FindDC(dc);
   if (!d) return 0;
   POINT previous = d->state.viewport_org;
-  d->state.viewport_org = {x, y};
+  d->state.viewport_org = {ClampCoordinate(x), ClampCoordinate(y)};
   return PackPoint(previous);
 }
 
@@ -340,7 +342,7 @@ DWORD SetWindowOrg(HDC dc, int x, int y) {
   DeviceContext* d = FindDC(dc);
   if (!d) return 0;
   POINT previous = d->state.window_org;
-  d->state.window_org = {x, y};
+  d->state.window_org = {ClampCoordinate(x), ClampCoordinate(y)};
   return PackPoint(previous);
 }
 

@@ -313,9 +313,11 @@ const RealizedFont& Build(size_t face_index, const Geometry& g, const Style& st)
   tm.tmLastChar = 0xFF;
   tm.tmDefaultChar = 0x7F;  // drawn as the box that stands for any character without a glyph
   tm.tmBreakChar = 0x20;
+  // fontconfig does not mark every monospaced family; the file itself tells.
   bool fixed = (face.pitch_family & 3) == FIXED_PITCH || design.fixed_pitch;
+  int family = fixed ? FF_MODERN : (face.pitch_family & 0xF0);
   // The old pitch bit is set for variable pitch.
-  tm.tmPitchAndFamily = static_cast<BYTE>((face.pitch_family & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) |
+  tm.tmPitchAndFamily = static_cast<BYTE>(family | (fixed ? 0 : TMPF_FIXED_PITCH) |
                                           (face.scalable ? TMPF_VECTOR | TMPF_TRUETYPE : 0));
   tm.tmCharSet = ANSI_CHARSET;
   tm.tmOverhang = 0;
@@ -408,6 +410,7 @@ const Strike& ChooseStrike(size_t face_index, const LOGFONT& lf, const Style& st
 }
 
 void DescribeFor(const Face& face, const RealizedFont& f, LOGFONT& lf) {
+  bool fixed = !(f.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH);
   lf = LOGFONT{};
   lf.lfHeight = f.metrics.tmHeight;
   lf.lfWidth = f.metrics.tmAveCharWidth;
@@ -416,7 +419,7 @@ void DescribeFor(const Face& face, const RealizedFont& f, LOGFONT& lf) {
   lf.lfUnderline = f.metrics.tmUnderlined;
   lf.lfStrikeOut = f.metrics.tmStruckOut;
   lf.lfCharSet = ANSI_CHARSET;
-  lf.lfPitchAndFamily = face.pitch_family;
+  lf.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | (f.metrics.tmPitchAndFamily & 0xF0));
   std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", face.name.c_str());
 }
 

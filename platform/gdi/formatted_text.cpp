@@ -150,7 +150,9 @@ int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
   const TabStops* tabs = (format & DT_EXPANDTABS) ? &stops : nullptr;
   bool prefixes = !(format & DT_NOPREFIX);
   int line_height = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
-  int box_width = rect->right - rect->left;
+  RECT box = {ClampCoordinate(rect->left), ClampCoordinate(rect->top), ClampCoordinate(rect->right),
+              ClampCoordinate(rect->bottom)};
+  int box_width = box.right - box.left;
 
   std::vector<Line> lines;
   if (format & DT_SINGLELINE) {
@@ -174,12 +176,12 @@ int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
   }
 
   int height = line_height * static_cast<int>(lines.size());
-  int top = rect->top;
+  int top = box.top;
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER)
-      top = rect->top + (rect->bottom - rect->top - line_height) / 2;
+      top = box.top + (box.bottom - box.top - line_height) / 2;
     else if (format & DT_BOTTOM)
-      top = rect->bottom - line_height;
+      top = box.bottom - line_height;
   }
   std::vector<int> widths;
   int widest = 0;
@@ -189,23 +191,23 @@ int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
   }
 
   if (format & DT_CALCRECT) {
-    if (lines.size() <= 1 || !(format & DT_WORDBREAK)) rect->right = rect->left + widest;
-    rect->bottom = rect->top + height;
+    if (lines.size() <= 1 || !(format & DT_WORDBREAK)) rect->right = box.left + widest;
+    rect->bottom = box.top + height;
     return height;
   }
 
   Canvas c(dc);
   if (!c.ok()) return height;
   POINT o = c.offset();
-  if (!(format & DT_NOCLIP)) c.Restrict({rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y});
+  if (!(format & DT_NOCLIP)) c.Restrict(MovedRect(box.left, box.top, box.right, box.bottom, o));
   bool opaque = d->state.bk_mode == OPAQUE;
   for (size_t i = 0; i < lines.size(); ++i) {
     const Line& line = lines[i];
-    int x = rect->left;
+    int x = box.left;
     if (format & DT_CENTER)
-      x = rect->left + (box_width - widths[i]) / 2;
+      x = box.left + (box_width - widths[i]) / 2;
     else if (format & DT_RIGHT)
-      x = rect->right - widths[i];
+      x = box.right - widths[i];
     int y = top + static_cast<int>(i) * line_height;
     int sx = x + o.x, sy = y + o.y;
     stops.origin = sx;
@@ -246,6 +248,9 @@ LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, int tab_count, 
     x = d->state.position.x;
     y = d->state.position.y;
   }
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  origin = ClampCoordinate(origin);
   int top = y;
   if ((align & TA_BASELINE) == TA_BOTTOM) top = y - font.metrics.tmHeight;
   else if ((align & TA_BASELINE) == TA_BASELINE) top = y - font.metrics.tmAscent;
@@ -291,6 +296,8 @@ BOOL GrayString(HDC dc, HBRUSH brush, void* output_proc, LPARAM data, int count,
   }
   if (w <= 0 || h <= 0) return proc ? FALSE : TRUE;
   if (w > 8192 || h > 8192) return FALSE;
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
 
   HDC mem = CreateCompatibleDC(dc);
   HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);

@@ -23,6 +23,10 @@ void SetScreen(gfx::Surface* screen);
 using SurfaceDrawnHook = void (*)(const gfx::Surface* surface, const gfx::Rect& changed);
 void SetSurfaceDrawnHook(SurfaceDrawnHook hook);
 
+// What a handle holds, for the window manager: nullptr / false for a handle of another kind.
+const gfx::Region* RegionData(HRGN region);  // in the region's own coordinates
+bool IsBrush(HGDIOBJ object);
+
 // Bitmaps.
 gfx::Surface* BitmapSurface(HBITMAP bitmap);
 // XPM 3 text as C arrays hold it: "w h ncolors cpp", ncolors colour lines ("c #RRGGBB", "c None"),

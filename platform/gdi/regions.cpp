@@ -1,5 +1,5 @@
 // Region objects and the clipping of device contexts.
-#include "gdi/device_context.h"
+#include "gdi/canvas.h"
 
 namespace gdi {
 namespace {
@@ -8,8 +8,7 @@ namespace {
 constexpr gfx::Rect kEverything{-32768, -32768, 32767, 32767};
 
 gfx::Rect DeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom) {
-  POINT o = LogicalToDeviceOffset(dc);
-  return {left + o.x, top + o.y, right + o.x, bottom + o.y};
+  return MovedRect(left, top, right, bottom, LogicalToDeviceOffset(dc));
 }
 
 int ClipComplexity(DeviceContext& dc) { return EffectiveClip(dc).complexity(); }
@@ -133,12 +132,13 @@ BOOL PtVisible(HDC dc, int x, int y) {
   DeviceContext* d = FindDC(dc);
   if (!d) return FALSE;
   POINT o = LogicalToSurfaceOffset(*d);
-  return EffectiveClip(*d).contains(x + o.x, y + o.y);
+  gfx::Rect at = MovedRect(x, y, x, y, o);
+  return EffectiveClip(*d).contains(at.left, at.top);
 }
 
 BOOL RectVisible(HDC dc, const RECT* rect) {
   DeviceContext* d = FindDC(dc);
   if (!d || !rect) return FALSE;
   POINT o = LogicalToSurfaceOffset(*d);
-  return EffectiveClip(*d).intersects({rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y});
+  return EffectiveClip(*d).intersects(MovedRect(rect->left, rect->top, rect->right, rect->bottom, o));
 }

@@ -62,9 +62,7 @@ void PlotPen(Canvas& c, PenInk& pen, int x, int y) {
   c.FillRect({x - lo, y - lo, x - lo + pen.width, y - lo + pen.width}, ink, pen.rop2);
 }
 
-// From (x0, y0) towards (x1, y1), surface coordinates, the end point left out.
-void DrawLine(Canvas& c, PenInk& pen, int x0, int y0, int x1, int y1) {
-  if (pen.null) return;
+void Bresenham(Canvas& c, PenInk& pen, int x0, int y0, int x1, int y1) {
   int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
@@ -83,9 +81,60 @@ void DrawLine(Canvas& c, PenInk& pen, int x0, int y0, int x1, int y1) {
   }
 }
 
+// The part [t0, t1] of the segment that lies inside r; false when none does.
+bool ClipSegment(double x0, double y0, double x1, double y1, const gfx::Rect& r, double& t0, double& t1) {
+  double dx = x1 - x0, dy = y1 - y0;
+  double p[4] = {-dx, dx, -dy, dy};
+  double q[4] = {x0 - r.left, r.right - 1 - x0, y0 - r.top, r.bottom - 1 - y0};
+  t0 = 0;
+  t1 = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+  }
+  return t0 <= t1;
+}
+
+// From (x0, y0) towards (x1, y1), surface coordinates, the end point left out.
+void DrawLine(Canvas& c, PenInk& pen, int x0, int y0, int x1, int y1) {
+  if (pen.null || c.clip_bounds().empty()) return;
+  long long steps = std::max(std::llabs(static_cast<long long>(x1) - x0), std::llabs(static_cast<long long>(y1) - y0));
+  const gfx::Rect& b = c.clip_bounds();
+  if (steps <= 2LL * (b.width() + b.height()) + 64) {
+    Bresenham(c, pen, x0, y0, x1, y1);
+    return;
+  }
+  // A long line is cut down to the stretch that passes near the clipping, so that a line far out
+  // of sight costs nothing; the dash pattern keeps its place.
+  int margin = pen.width + 2;
+  gfx::Rect near{b.left - margin, b.top - margin, b.right + margin, b.bottom + margin};
+  double t0, t1;
+  if (!ClipSegment(x0, y0, x1, y1, near, t0, t1)) return;
+  long long i0 = static_cast<long long>(std::floor(t0 * static_cast<double>(steps)));
+  long long i1 = std::min(steps, static_cast<long long>(std::ceil(t1 * static_cast<double>(steps))) + 1);
+  auto at = [&](long long i, int a, int z) {
+    return static_cast<int>(a + std::llround((static_cast<double>(z) - a) * static_cast<double>(i) / static_cast<double>(steps)));
+  };
+  pen.step += static_cast<int>(i0 % 24);
+  Bresenham(c, pen, at(i0, x0, x1), at(i0, y0, y1), at(i1, x0, x1), at(i1, y0, y1));
+}
+
 gfx::Rect SurfaceRect(const Canvas& c, int left, int top, int right, int bottom) {
   POINT o = c.offset();
-  return {left + o.x, top + o.y, right + o.x, bottom + o.y};
+  return {ClampCoordinate(static_cast<long long>(left) + o.x), ClampCoordinate(static_cast<long long>(top) + o.y),
+          ClampCoordinate(static_cast<long long>(right) + o.x), ClampCoordinate(static_cast<long long>(bottom) + o.y)};
+}
+
+POINT SurfacePoint(const Canvas& c, int x, int y) {
+  POINT o = c.offset();
+  return {ClampCoordinate(static_cast<long long>(x) + o.x), ClampCoordinate(static_cast<long long>(y) + o.y)};
 }
 
 gfx::Rect SurfaceRect(const Canvas& c, const RECT& r) { return SurfaceRect(c, r.left, r.top, r.right, r.bottom); }
@@ -140,8 +189,8 @@ BOOL LineTo(HDC dc, int x, int y) {
   Canvas c(dc);
   if (!c.ok()) return TRUE;  // an information context moves its position and draws nothing
   PenInk pen = MakePen(c);
-  POINT o = c.offset();
-  DrawLine(c, pen, from.x + o.x, from.y + o.y, x + o.x, y + o.y);
+  POINT a = SurfacePoint(c, from.x, from.y), b = SurfacePoint(c, x, y);
+  DrawLine(c, pen, a.x, a.y, b.x, b.y);
   return TRUE;
 }
 
@@ -150,9 +199,10 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   Canvas c(dc);
   if (!c.ok()) return FindDC(dc) != nullptr;
   PenInk pen = MakePen(c);
-  POINT o = c.offset();
-  for (int i = 1; i < count; ++i)
-    DrawLine(c, pen, points[i - 1].x + o.x, points[i - 1].y + o.y, points[i].x + o.x, points[i].y + o.y);
+  for (int i = 1; i < count; ++i) {
+    POINT a = SurfacePoint(c, points[i - 1].x, points[i - 1].y), b = SurfacePoint(c, points[i].x, points[i].y);
+    DrawLine(c, pen, a.x, a.y, b.x, b.y);
+  }
   return TRUE;
 }
 
@@ -192,7 +242,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     gfx::Rect smaller{box.left, box.top, box.right - 1, box.bottom - 1};
     int a, b;
     if (fill)
-      for (int y = smaller.top; y < smaller.bottom; ++y)
+      for (int y = std::max(smaller.top, c.clip_bounds().top); y < std::min(smaller.bottom, c.clip_bounds().bottom); ++y)
         if (EllipseSpan(smaller, y, a, b)) c.FillSpan(y, a, b + 1, brush, c.state().rop2);
     return TRUE;
   }
@@ -200,7 +250,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   gfx::Rect inner{box.left + w, box.top + w, box.right - w, box.bottom - w};
   Ink outline;
   outline.solid = pen.color;
-  for (int y = box.top; y < box.bottom; ++y) {
+  for (int y = std::max(box.top, c.clip_bounds().top); y < std::min(box.bottom, c.clip_bounds().bottom); ++y) {
     int a, b;
     if (!EllipseSpan(box, y, a, b)) continue;
     int ia, ib;
@@ -219,12 +269,8 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
   Canvas c(dc);
   if (!c.ok()) return FindDC(dc) != nullptr;
-  POINT o = c.offset();
   std::vector<POINT> p(points, points + count);
-  for (POINT& q : p) {
-    q.x += o.x;
-    q.y += o.y;
-  }
+  for (POINT& q : p) q = SurfacePoint(c, q.x, q.y);
   Ink brush;
   if (c.BrushInk(c.state().brush, brush)) {
     int top = p[0].y, bottom = p[0].y;
@@ -265,19 +311,19 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   Canvas c(dc);
   if (!c.ok()) return CLR_INVALID;
-  POINT o = c.offset();
-  if (!c.Visible(x + o.x, y + o.y)) return CLR_INVALID;
+  POINT at = SurfacePoint(c, x, y);
+  if (!c.Visible(at.x, at.y)) return CLR_INVALID;
   uint32_t p = c.Pixel(color);
-  c.Plot(x + o.x, y + o.y, p);
+  c.Plot(at.x, at.y, p);
   return gfx::ColorrefFromPixel(p);
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
   Canvas c(dc);
   if (!c.ok()) return CLR_INVALID;
-  POINT o = c.offset();
-  if (!c.Visible(x + o.x, y + o.y)) return CLR_INVALID;
-  return gfx::ColorrefFromPixel(c.surface().get(x + o.x, y + o.y) & 0xFFFFFF);
+  POINT at = SurfacePoint(c, x, y);
+  if (!c.Visible(at.x, at.y)) return CLR_INVALID;
+  return gfx::ColorrefFromPixel(c.surface().get(at.x, at.y) & 0xFFFFFF);
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {

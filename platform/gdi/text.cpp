@@ -149,6 +149,9 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
     x = d->state.position.x;
     y = d->state.position.y;
   }
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  width = std::clamp(width, -kCoordinateLimit, kCoordinateLimit);
   int left = x;
   switch (align & TA_CENTER) {
     case TA_RIGHT:
@@ -180,7 +183,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
   if (!c.ok()) return FALSE;
   POINT o = c.offset();
   if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
-    gfx::Rect r{rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y};
+    gfx::Rect r = MovedRect(rect->left, rect->top, rect->right, rect->bottom, o);
     if (options & ETO_OPAQUE) c.FillRect(r, c.SolidInk(d->state.bk_color));
     if (options & ETO_CLIPPED) c.Restrict(r);
   }

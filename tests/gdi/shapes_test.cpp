@@ -213,6 +213,25 @@ TEST_F(Shapes, PatternBrushesTileFromTheirBitmap) {
   DeleteObject(columns);
 }
 
+TEST_F(Shapes, FiguresFarOutOfSightCostNothingAndStayExact) {
+  Picture p(16, 16);
+  MoveTo(p.dc(), -100000000, -100000000);
+  LineTo(p.dc(), 100000000, 100000000);  // the diagonal through the picture
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(p.at(i, i), kBlack) << i;
+  EXPECT_EQ(p.count(kBlack), 16);
+  MoveTo(p.dc(), -2000000000, 20);
+  LineTo(p.dc(), 2000000000, 20);
+  SelectObject(p.dc(), Stock(BLACK_BRUSH));
+  Ellipse(p.dc(), -2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_EQ(p.count(kBlack), 256);  // inside a huge ellipse, all is filled
+  RECT huge{-2147483647, -2147483647, 2147483647, 2147483647};
+  FillRect(p.dc(), &huge, Stock(WHITE_BRUSH));
+  EXPECT_EQ(p.count(kWhite), 256);
+  SetViewportOrg(p.dc(), 2147483647, 2147483647);
+  EXPECT_TRUE(PatBlt(p.dc(), 2147483647, 2147483647, 2147483647, 2147483647, BLACKNESS));
+  EXPECT_EQ(p.count(kWhite), 256);
+}
+
 TEST_F(Shapes, PixelsAreSetAndReadInsideTheClipOnly) {
   Picture p(8, 8);
   EXPECT_EQ(SetPixel(p.dc(), 3, 4, RGB(10, 20, 30)), RGB(10, 20, 30));
