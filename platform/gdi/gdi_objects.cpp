@@ -48,6 +48,9 @@ HANDLE StockFontObject(int index) {
 StockTable& Stock() {
   static StockTable* table = [] {
     auto* t = new StockTable;
+    // The first slot's handle (17) lies among the system colour numbers plus one that window
+    // classes may give as their background; the palette takes it, so no brush ever does.
+    t->objects[DEFAULT_PALETTE] = AddStock(std::make_unique<Palette>());
     t->objects[WHITE_BRUSH] = StockBrush(BS_SOLID, RGB(255, 255, 255));
     t->objects[LTGRAY_BRUSH] = StockBrush(BS_SOLID, RGB(192, 192, 192));
     t->objects[GRAY_BRUSH] = StockBrush(BS_SOLID, RGB(128, 128, 128));
@@ -59,7 +62,6 @@ StockTable& Stock() {
     t->objects[NULL_PEN] = StockPen(PS_NULL, 0);
     for (int f : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT})
       t->objects[f] = StockFontObject(f);
-    t->objects[DEFAULT_PALETTE] = AddStock(std::make_unique<Palette>());
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->pixels.resize(1, 1, 0);
     bitmap->mono = true;

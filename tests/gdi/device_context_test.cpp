@@ -19,6 +19,8 @@ TEST_F(DeviceContexts, StockObjectsStayAndSelectedObjectsAreNotDeleted) {
   ASSERT_EQ(GetObject(black, sizeof lb, &lb), static_cast<int>(sizeof lb));
   EXPECT_EQ(lb.lbColor, RGB(0, 0, 0));
   EXPECT_EQ(GetStockObject(99), 0);
+  // No brush has a handle that could be read as a system colour number plus one (1 to 21).
+  for (int i = WHITE_BRUSH; i <= NULL_BRUSH; ++i) EXPECT_GT(GetStockObject(i), 21) << i;
 
   Picture p(4, 4);
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));

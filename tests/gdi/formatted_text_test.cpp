@@ -146,4 +146,22 @@ TEST_F(FormattedText, GrayStringPaintsPartOfTheText) {
   DeleteObject(blue);
 }
 
+BOOL PaintBlock(HDC dc, LPARAM, int) {
+  RECT r{0, 0, 10, 6};
+  return FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+BOOL PaintNothing(HDC, LPARAM, int) { return FALSE; }
+
+TEST_F(FormattedText, GrayStringTakesAnOutputProcedure) {
+  Picture p(20, 10);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  EXPECT_TRUE(GrayString(p.dc(), red, reinterpret_cast<void*>(&PaintBlock), 0, 0, 2, 2, 10, 6));
+  EXPECT_EQ(p.count(0xFF0000), 30);  // half of what the procedure drew
+  EXPECT_EQ(p.ink_bounds(), (gfx::Rect{2, 2, 12, 8}));
+  EXPECT_FALSE(GrayString(p.dc(), red, reinterpret_cast<void*>(&PaintNothing), 0, 0, 2, 2, 10, 6));
+  EXPECT_FALSE(GrayString(p.dc(), red, reinterpret_cast<void*>(&PaintBlock), 0, 0, 2, 2, 0, 0));
+  DeleteObject(red);
+}
+
 }  // namespace
