@@ -138,10 +138,7 @@ void DoCommand(HWND main_window, WORD command) {
       ExitProgram(main_window);
       break;
     case IDM_INDEX:
-      ShowIndex = !ShowIndex;
-      CheckMenuItem(MainMenu, IDM_INDEX, ShowIndex ? MF_CHECKED : MF_UNCHECKED);
-      RelayoutList();
-      RepaintList();
+      ToggleIndexColumn(main_window);
       break;
     case IDM_ALL:
       if (AllFieldsChecked) break;
