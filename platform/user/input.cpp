@@ -200,6 +200,7 @@ void KeyInput(const host::Event& e, bool down) {
       s.alt_alone = false;
     }
   }
+  if (vk == VK_MENU && !down) s.alt_char = 0;
   HWND target = KeyTarget();
   if (!target) return;
   bool alt = (s.keys[VK_MENU] & 0x80) != 0 || (vk == VK_MENU && down);
@@ -216,9 +217,16 @@ void KeyInput(const host::Event& e, bool down) {
 void TextInput(const host::Event& e) {
   State& s = S();
   if (!e.ch) return;
+  bool alt = (s.keys[VK_MENU] & 0x80) != 0;
+  if (alt && s.alt_char) {
+    // The host's own text for an Alt+key whose mnemonic TranslateMessage has already made.
+    unsigned char lower = (e.ch >= 'A' && e.ch <= 'Z') ? static_cast<unsigned char>(e.ch + 32) : e.ch;
+    bool same = lower == s.alt_char;
+    s.alt_char = 0;
+    if (same) return;
+  }
   HWND target = KeyTarget();
   if (!target) return;
-  bool alt = (s.keys[VK_MENU] & 0x80) != 0;
   UINT m = (alt || !s.focus) ? WM_SYSCHAR : WM_CHAR;
   DWORD bits = 1 | (alt ? 1u << 29 : 0);
   PostInput(MSG{target, m, static_cast<WPARAM>(e.ch), static_cast<LPARAM>(bits), e.time, s.cursor});

@@ -233,8 +233,25 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
 }
 
 BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   // Characters come from the host's text input, never from key codes: keyboard layouts differ.
-  return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) ? TRUE : FALSE;
+  // The one exception is the menu mnemonic of Alt+letter, Alt+digit and Alt+Space: hosts give
+  // no text for those, and the host's letter keys already follow the layout.
+  user::State& s = S();
+  bool alt = (msg->lParam & (1L << 29)) != 0;
+  bool ctrl = (s.keys[VK_CONTROL] & 0x80) != 0;
+  if (msg->message == WM_SYSKEYDOWN && alt && !ctrl) {
+    WPARAM vk = msg->wParam;
+    char ch = 0;
+    if (vk >= 'A' && vk <= 'Z') ch = static_cast<char>(vk - 'A' + 'a');
+    else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE) ch = static_cast<char>(vk);
+    if (ch) {
+      s.alt_char = static_cast<unsigned char>(ch);
+      s.queue.push_front(MSG{msg->hwnd, WM_SYSCHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch)),
+                             static_cast<LPARAM>(msg->lParam & 0x3FFFFFFF), msg->time, msg->pt});
+    }
+  }
+  return TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

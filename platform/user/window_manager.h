@@ -115,6 +115,7 @@ struct State {
   POINT cursor{};             // as the messages retrieved so far left it
   POINT async_cursor{};
   bool alt_alone = false;     // Alt went down and nothing else was pressed since
+  unsigned char alt_char = 0;  // the mnemonic TranslateMessage made of an Alt+key, while Alt is down
   ClickRecord last_click;
   HCURSOR current_cursor = 0;
   int host_cursor = -1;  // the shape last given to the host

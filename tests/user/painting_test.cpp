@@ -1,0 +1,194 @@
+// The paint cycle: update regions, WM_PAINT when nothing else waits, erasing with the class
+// background, scrolling pixels, and what the host is shown.
+#include "user_fixture.h"
+
+namespace {
+
+using PaintTest = UserTest;
+
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
+
+int PaintsOf(const std::vector<Logged>& log, HWND h) {
+  int n = 0;
+  for (const Logged& l : log) n += l.hwnd == h && l.message == WM_PAINT;
+  return n;
+}
+
+TEST_F(PaintTest, InvalidatingGivesOnePaintThatErasesWithTheClassBrush) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 10, 10, 100, 80);
+  Run();
+  EXPECT_EQ(Pixel(50, 50), kWhite);  // COLOR_WINDOW + 1 is the system's window colour
+  ClearLog();
+
+  // A red class brush this time, asked for a part only.
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  SetClassWord(w, GCW_HBRBACKGROUND, red);
+  RECT part{0, 0, 20, 10};
+  InvalidateRect(w, &part, TRUE);
+  RECT more{30, 0, 40, 10};
+  InvalidateRect(w, &more, TRUE);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_EQ(update.left, 0);
+  EXPECT_EQ(update.right, 40);
+  PAINTSTRUCT seen{};
+  handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    BeginPaint(h, &seen);
+    EndPaint(h, &seen);
+    *r = 0;
+    return true;
+  };
+  Run();
+  EXPECT_EQ(PaintsOf(log, w), 1);
+  EXPECT_EQ(Sent(w, WM_ERASEBKGND).size(), 1u);
+  EXPECT_EQ(seen.rcPaint.left, 0);
+  EXPECT_EQ(seen.rcPaint.right, 40);
+  EXPECT_FALSE(seen.fErase);  // the class brush did it
+  EXPECT_EQ(Pixel(10 + 5, 10 + 5), kRed);
+  EXPECT_EQ(Pixel(10 + 35, 10 + 5), kRed);
+  EXPECT_EQ(Pixel(10 + 25, 10 + 5), kWhite);  // between the two parts: not in the update region
+  EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+
+  // Validated before the queue gets to it: no paint at all.
+  ClearLog();
+  InvalidateRect(w, nullptr, FALSE);
+  ValidateRect(w, nullptr);
+  Run();
+  EXPECT_EQ(PaintsOf(log, w), 0);
+
+  // UpdateWindow paints at once, without the queue.
+  InvalidateRect(w, nullptr, FALSE);
+  UpdateWindow(w);
+  EXPECT_EQ(PaintsOf(log, w), 1);
+  EXPECT_TRUE(Sent(w, WM_ERASEBKGND).empty());
+  DeleteObject(red);
+}
+
+TEST_F(PaintTest, PaintComesAfterPostedMessagesAndThePresentFollows) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  Run();
+  ClearLog();
+  InvalidateRect(w, nullptr, TRUE);
+  PostMessage(w, WM_USER, 0, 0);
+  int presents = host.presents;
+  Run();
+  std::vector<UINT> order = MessagesOf(w);
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order.front(), static_cast<UINT>(WM_USER));
+  EXPECT_EQ(PaintsOf(log, w), 1);
+  EXPECT_GT(host.presents, presents);
+  EXPECT_FALSE(host.last_dirty.empty());
+  EXPECT_EQ(host.last_dirty.intersect({0, 0, 50, 50}), (gfx::Rect{0, 0, 50, 50}));
+}
+
+// Rows of distinct colours, so that a moved row can be recognised.
+void PaintRows(HWND w, int rows, int height) {
+  HDC dc = GetDC(w);
+  for (int i = 0; i < rows; ++i) {
+    HBRUSH b = CreateSolidBrush(RGB(i * 10, 255 - i * 10, 7));
+    RECT r{0, i * height, 100, (i + 1) * height};
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+  }
+  ReleaseDC(w, dc);
+}
+uint32_t RowColour(int i) { return gfx::PixelFromColorref(RGB(i * 10, 255 - i * 10, 7)); }
+
+TEST_F(PaintTest, ScrollWindowMovesThePixelsAndInvalidatesTheUncoveredStrip) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Run();
+  PaintRows(w, 10, 10);
+  // Scroll up by two rows inside everything under the first row, as a list under its header does.
+  RECT area{0, 10, 100, 100};
+  ScrollWindow(w, 0, -20, &area, &area);
+  EXPECT_EQ(Pixel(50, 5), RowColour(0));   // outside the area: untouched
+  EXPECT_EQ(Pixel(50, 15), RowColour(3));  // row 3 came up to row 1
+  EXPECT_EQ(Pixel(50, 75), RowColour(9));
+  RECT update;
+  ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_EQ(update.top, 80);
+  EXPECT_EQ(update.bottom, 100);
+  EXPECT_EQ(update.left, 0);
+  EXPECT_EQ(update.right, 100);
+
+  // Down by one row, with nothing pending.
+  ValidateRect(w, nullptr);
+  PaintRows(w, 10, 10);
+  ScrollWindow(w, 0, 10, nullptr, nullptr);
+  EXPECT_EQ(Pixel(50, 15), RowColour(0));
+  EXPECT_EQ(Pixel(50, 95), RowColour(8));
+  ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_EQ(update.top, 0);
+  EXPECT_EQ(update.bottom, 10);
+}
+
+TEST_F(PaintTest, ScrollingFromUnderAnotherWindowRepaintsWhatCouldNotBeCopied) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Make(WS_POPUP | WS_VISIBLE, 0, 60, 100, 20);  // hides rows 6 and 7
+  Run();
+  PaintRows(w, 10, 10);
+  ScrollWindow(w, 0, -30, nullptr, nullptr);
+  // Paint black whatever the window is asked to paint again.
+  handler = [](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT all{0, 0, 100, 100};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EndPaint(h, &ps);
+    *r = 0;
+    return true;
+  };
+  Run();
+  EXPECT_EQ(Pixel(50, 15), RowColour(4));  // copied from row 4, which was in view
+  EXPECT_EQ(Pixel(50, 55), RowColour(8));  // copied from row 8, below the cover
+  EXPECT_EQ(Pixel(50, 35), 0u);            // its source, row 6, was under the cover
+  EXPECT_EQ(Pixel(50, 45), 0u);            // and row 7's
+  EXPECT_EQ(Pixel(50, 95), 0u);            // the uncovered strip
+  EXPECT_EQ(Pixel(50, 65), kWhite);        // the cover itself is left alone
+}
+
+TEST_F(PaintTest, FramesFollowTheOldLookAndTheActiveCaptionColour) {
+  HWND back = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, "Back");
+  Run();
+  uint32_t navy = gfx::PixelFromColorref(GetSysColor(COLOR_ACTIVECAPTION));
+  uint32_t inactive = gfx::PixelFromColorref(GetSysColor(COLOR_INACTIVECAPTION));
+  uint32_t grey = gfx::PixelFromColorref(GetSysColor(COLOR_BTNFACE));
+  // Outer black line, sizing border in the border colour, the caption at y = 4 .. 22.
+  EXPECT_EQ(Pixel(0, 100), 0u);
+  EXPECT_EQ(Pixel(2, 100), gfx::PixelFromColorref(GetSysColor(COLOR_ACTIVEBORDER)));
+  EXPECT_EQ(Pixel(150, 6), navy);
+  EXPECT_EQ(Pixel(8, 6), grey);  // the system menu box
+  EXPECT_EQ(Pixel(300 - 4 - 3, 6), grey);  // the maximize button
+  EXPECT_EQ(Pixel(150, 4 + 19), 0u);  // the line under the caption
+  EXPECT_EQ(Pixel(150, 100), kWhite);
+
+  HWND front = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 320, 0, 300, 200, 0, 0, "Front");
+  Run();
+  EXPECT_EQ(GetActiveWindow(), front);
+  EXPECT_EQ(Pixel(150, 6), inactive);
+  EXPECT_EQ(Pixel(320 + 150, 6), navy);
+  // The caption text is drawn in the caption text colour, somewhere in the middle.
+  int text = 0;
+  for (int x = 320 + 100; x < 320 + 200; ++x)
+    for (int y = 5; y < 22; ++y) text += Pixel(x, y) == gfx::PixelFromColorref(GetSysColor(COLOR_CAPTIONTEXT));
+  EXPECT_GT(text, 10);
+  (void)back;
+}
+
+TEST_F(PaintTest, LockWindowUpdateHoldsPaintingBackUntilReleased) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  Run();
+  ClearLog();
+  EXPECT_TRUE(LockWindowUpdate(w));
+  InvalidateRect(w, nullptr, TRUE);
+  Run();
+  EXPECT_EQ(PaintsOf(log, w), 0);
+  EXPECT_TRUE(user::VisibleRegion(w, true).empty());
+  EXPECT_TRUE(LockWindowUpdate(0));
+  Run();
+  EXPECT_EQ(PaintsOf(log, w), 1);
+}
+
+}  // namespace
