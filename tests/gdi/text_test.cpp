@@ -142,27 +142,38 @@ TEST_F(Text, BoldIsWiderThanNormalAndUnderlineDrawsALine) {
   EXPECT_GT(w_bold, w_normal);
   EXPECT_GT(MetricsOf(p.dc(), bold).tmAveCharWidth, MetricsOf(p.dc(), normal).tmAveCharWidth - 1);
 
-  LOGFONT lf{};
-  GetObject(normal, sizeof lf, &lf);
-  lf.lfUnderline = 1;
-  HFONT under = CreateFontIndirect(&lf);
-  SelectObject(p.dc(), under);
-  SetBkMode(p.dc(), TRANSPARENT);
-  TextOut(p.dc(), 0, 0, "a b", 3);
-  int width = LOWORD(GetTextExtent(p.dc(), "a b", 3));
-  TEXTMETRIC tm;
-  GetTextMetrics(p.dc(), &tm);
-  bool full_row = false;
-  for (int y = tm.tmAscent; y < tm.tmHeight && !full_row; ++y) {
-    bool all = true;
-    for (int x = 0; x < width; ++x) all = all && p.at(x, y) == 0;
-    full_row = all;
+  // Underline runs under the letters, strike-out through them: each a row of ink the text's width.
+  for (bool strike : {false, true}) {
+    LOGFONT lf{};
+    GetObject(normal, sizeof lf, &lf);
+    (strike ? lf.lfStrikeOut : lf.lfUnderline) = 1;
+    HFONT lined = CreateFontIndirect(&lf);
+    Picture q(200, 30);
+    SelectObject(q.dc(), lined);
+    SetBkMode(q.dc(), TRANSPARENT);
+    TextOut(q.dc(), 0, 0, "a b", 3);
+    int width = LOWORD(GetTextExtent(q.dc(), "a b", 3));
+    TEXTMETRIC tm;
+    GetTextMetrics(q.dc(), &tm);
+    int full_row = -1;
+    for (int y = 0; y < tm.tmHeight && full_row < 0; ++y) {
+      bool all = true;
+      for (int x = 0; x < width; ++x) all = all && q.at(x, y) == 0;
+      if (all) full_row = y;
+    }
+    SCOPED_TRACE(q.art({0, 0, width + 2, tm.tmHeight}));
+    if (strike) {
+      EXPECT_GT(full_row, tm.tmInternalLeading);
+      EXPECT_LT(full_row, tm.tmAscent);
+    } else {
+      EXPECT_GE(full_row, tm.tmAscent);
+    }
+    SelectObject(q.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(lined);
   }
-  EXPECT_TRUE(full_row) << p.art({0, 0, width + 2, tm.tmHeight});
   SelectObject(p.dc(), GetStockObject(SYSTEM_FONT));
   DeleteObject(normal);
   DeleteObject(bold);
-  DeleteObject(under);
 }
 
 TEST_F(Text, AlignmentPlacesTheTextCellAtTheReferencePoint) {
@@ -254,6 +265,24 @@ TEST_F(Text, UpdateCpAndExtTextOutOptions) {
   SetBkColor(r.dc(), RGB(192, 192, 192));
   ExtTextOut(r.dc(), 0, 0, 0, nullptr, "abc", 3, dx);
   EXPECT_EQ(r.ink_bounds().right, 60);
+}
+
+TEST_F(Text, Windows1252BytesFindTheirGlyphs) {
+  auto shape = [](const char* s) {
+    Picture p(40, 20);
+    SelectObject(p.dc(), GetStockObject(ANSI_VAR_FONT));
+    TextOut(p.dc(), 2, 2, s, 1);
+    std::string art = p.art({0, 0, 40, 20});
+    SelectObject(p.dc(), GetStockObject(SYSTEM_FONT));
+    return art;
+  };
+  std::string euro = shape("\x80"), box = shape("\x81"), nothing = shape(" ");
+  EXPECT_NE(euro, box);
+  EXPECT_NE(box, nothing);               // a byte without a character shows a box
+  EXPECT_EQ(shape("\x8D"), box);         // the same box for every such byte
+  EXPECT_EQ(shape("\x09"), box);         // and for control characters
+  EXPECT_NE(shape("\xE9"), shape("e"));  // an accented letter is not its base letter
+  EXPECT_NE(shape("\x9F"), shape("\xFF"));
 }
 
 TEST_F(Text, MonochromeTargetsGetBlackText) {
