@@ -288,8 +288,10 @@ gfx::Rect IconLabelRect(const Window* w) {
   DeleteDC(dc);
   int width = std::min(static_cast<int>(LOWORD(extent)) + 6, kIconCell + 32);
   int height = HIWORD(extent) + 2;
-  int centre = (icon.left + icon.right) / 2;
-  return {centre - width / 2, icon.bottom + 2, centre - width / 2 + width, icon.bottom + 2 + height};
+  int left = (icon.left + icon.right) / 2 - width / 2;
+  // Kept on the screen, as an icon in the corner would otherwise lose the start of its title.
+  left = std::max(0, std::min(left, S().screen.width() - width));
+  return {left, icon.bottom + 2, left + width, icon.bottom + 2 + height};
 }
 
 void InvalidateIconLabel(const Window* w) {
