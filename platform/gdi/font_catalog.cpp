@@ -205,6 +205,9 @@ Catalog BuildCatalog() {
     f.name = src.name;
     f.pitch_family = src.pitch_family;
     std::string family = installed.count(src.family) ? src.family : MatchGeneric(config, src.generic, installed);
+    if (family.empty())
+      std::fprintf(stderr, "sonafile: no outline font found for the \"%s\" face (fontconfig: %s); its text stays blank\n",
+                   src.name, src.generic);
     FillStyles(f, family.empty() ? kNothing : installed.at(family));
     f.strikes = RasterStrikes();
     c.faces.push_back(std::move(f));

@@ -1,7 +1,9 @@
 // Fonts and text: stock font metrics, font mapping, TextOut alignment and background, extents
 // against drawn pixels, enumeration.
 #include "gdi_fixture.h"
+#include "test_support.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -283,6 +285,27 @@ TEST_F(Text, Windows1252BytesFindTheirGlyphs) {
   EXPECT_EQ(shape("\x09"), box);         // and for control characters
   EXPECT_NE(shape("\xE9"), shape("e"));  // an accented letter is not its base letter
   EXPECT_NE(shape("\x9F"), shape("\xFF"));
+}
+
+// In a child process of its own, so that the fonts are looked for afresh.
+TEST(TextWithoutFonts, NothingInstalledMeansBlankTextThatStillMeasures) {
+  testing_support::TempDir dir;
+  std::string config = dir.file("fonts.conf");
+  ASSERT_TRUE(testing_support::WriteBytes(config, std::vector<unsigned char>(
+      {'<', 'f', 'o', 'n', 't', 'c', 'o', 'n', 'f', 'i', 'g', '/', '>'})));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        Picture p(100, 30);
+        TEXTMETRIC tm{};
+        GetTextMetrics(p.dc(), &tm);
+        SetBkMode(p.dc(), TRANSPARENT);
+        TextOut(p.dc(), 0, 0, "Sonafile", 8);
+        bool ok = tm.tmHeight == 16 && LOWORD(GetTextExtent(p.dc(), "Sonafile", 8)) > 8 && p.ink_bounds().empty();
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "no outline font found for the \"Sans Serif\" face");
 }
 
 TEST_F(Text, MonochromeTargetsGetBlackText) {
