@@ -93,6 +93,9 @@ BOOL Transfer(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int
   Ink pattern;
   if (UsesPattern(r) && !c.BrushInk(c.state().brush, pattern)) pattern.solid = 0;
 
+  gfx::Rect visible = area.intersect(c.clip_bounds());
+  if (visible.empty()) return TRUE;
+
   // Copying within one surface reads from a snapshot, so overlapping areas come out right.
   gfx::Surface snapshot;
   const gfx::Surface* from = source;
@@ -100,9 +103,6 @@ BOOL Transfer(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int
     snapshot = *source;
     from = &snapshot;
   }
-
-  gfx::Rect visible = area.intersect(c.clip_bounds());
-  if (visible.empty()) return TRUE;
   // Destination column dx takes source column map_x[dx - visible.left] (-1: outside the source,
   // left alone).
   std::vector<int> map_x(static_cast<size_t>(visible.width()));
