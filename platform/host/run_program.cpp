@@ -161,7 +161,7 @@ int RunHeadless(const Options& o, const Program& program) {
   if (!o.script.empty()) {
     std::string error;
     if (!driver::LoadScript(o.script, &script, &error)) {
-      std::cerr << error << "\n";
+      std::cerr << DisplayName(program.name, true) << ": " << error << "\n";
       return 2;
     }
     if (!script.errors.empty()) {
