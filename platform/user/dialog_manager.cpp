@@ -27,6 +27,7 @@ struct DialogState {
   WORD default_id = 0;
   HWND saved_focus = 0;
   bool modal = false;
+  bool initializing = true;  // until WM_INITDIALOG and the first focus are done
   bool ended = false;
   int result = 0;
 };
@@ -253,6 +254,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const res::Dialog& tpl, HWND owner, 
     if (first) SetDialogFocus(window, first);
   }
   if (!(s = StateOf(window))) return 0;
+  s->initializing = false;
   SaveFocus(window, *s);
   if ((tpl.style & WS_VISIBLE) && !s->ended) {
     ShowWindow(window, SW_SHOWNORMAL);
@@ -357,7 +359,11 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wparam, LPARAM l
     case WM_SHOWWINDOW:
       if (!wparam) SaveFocus(dialog, *s);
       break;
-    case WM_SETFOCUS: RestoreFocus(dialog, *s); return 0;
+    case WM_SETFOCUS:
+      // While it is being made, the focus is the procedure's to place (a SetFocus of its own
+      // activates the dialog first, which lands here).
+      if (!s->initializing) RestoreFocus(dialog, *s);
+      return 0;
     case WM_CLOSE: {
       // Closing is cancelling: the procedure decides what that means.
       HWND cancel = GetDlgItem(dialog, IDCANCEL);

@@ -34,12 +34,13 @@ const res::DialogItem kFormItems[] = {
 const res::DialogItem kListItems[] = {
     {"listbox", "", kList, kChild | LBS_STANDARD | WS_TABSTOP, 8, 8, 80, 44},
     {"button", "OK", IDOK, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 8, 40, 14},
+    {"static", "", kPath, kChild | SS_LEFT | SS_NOPREFIX, 8, 56, 140, 8},
 };
 
 const res::Dialog kDialogs[] = {
     {"FORM", kDialogStyle, kFormX, kFormY, kFormCx, kFormCy, "Form", nullptr, nullptr, 0, kFormItems,
      sizeof kFormItems / sizeof kFormItems[0]},
-    {"LISTS", kDialogStyle, 10, 10, 150, 60, "Lists", nullptr, nullptr, 0, kListItems,
+    {"LISTS", kDialogStyle, 10, 10, 150, 68, "Lists", nullptr, nullptr, 0, kListItems,
      sizeof kListItems / sizeof kListItems[0]},
 };
 

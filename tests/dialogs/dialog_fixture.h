@@ -22,8 +22,9 @@ constexpr int kRadio1 = 104;    // "Radio &1" .. "Radio &3", choose themselves, 
 constexpr int kRadio2 = 105;
 constexpr int kRadio3 = 106;
 constexpr int kApply = 107;     // "&Apply", a plain push button that does not end the dialog
-// The "LISTS" template: a sorted, notifying list box with a scroll bar, and OK.
+// The "LISTS" template: a sorted, notifying list box with a scroll bar, OK, and a path line.
 constexpr int kList = 201;
+constexpr int kPath = 202;
 
 // Form placement in dialog units, for the placement test.
 constexpr int kFormX = 10, kFormY = 20, kFormCx = 160, kFormCy = 100;
