@@ -131,6 +131,37 @@ TEST_F(InputTest, ClicksArriveInClientCoordinatesAndTheCaptureTakesEverything) {
   EXPECT_EQ(Sent(main, WM_MOUSEMOVE).size(), 1u);  // once released, the window under the pointer
 }
 
+TEST_F(InputTest, APressActivatesTheWindowUnderItUnlessItSaysOtherwise) {
+  HWND a = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
+  HWND b = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 200);
+  Run();
+  ASSERT_EQ(GetActiveWindow(), b);
+  ClearLog();
+  host.Click(50, 50);
+  Run();
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetTopWindow(0), a);
+  EXPECT_EQ(GetFocus(), a);
+  ASSERT_EQ(Sent(a, WM_MOUSEACTIVATE).size(), 1u);
+  EXPECT_EQ(LOWORD(Sent(a, WM_MOUSEACTIVATE)[0].lparam), HTCLIENT);
+  EXPECT_EQ(Sent(a, WM_LBUTTONDOWN).size(), 1u);  // the activating press is also a press
+  ASSERT_FALSE(Sent(b, WM_ACTIVATE).empty());
+  EXPECT_EQ(Sent(b, WM_ACTIVATE).back().wparam, WA_INACTIVE);
+  EXPECT_EQ(Sent(a, WM_ACTIVATE).back().wparam, WA_CLICKACTIVE);
+
+  handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_MOUSEACTIVATE) return false;
+    *r = MA_ACTIVATEANDEAT;
+    return true;
+  };
+  ClearLog();
+  host.now += 1000;
+  host.Click(250, 250);
+  Run();
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_TRUE(Sent(b, WM_LBUTTONDOWN).empty());
+}
+
 TEST_F(InputTest, DoubleClicksAreDecidedByTimeDistanceWindowAndClass) {
   WNDCLASS plain{};
   plain.lpfnWndProc = LoggingProc;
