@@ -211,7 +211,12 @@ void SdlHost::Translate(const SDL_Event& e) {
       if (notches == 0) break;
       ev.type = EventType::Wheel;
       ev.wheel = notches;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      ev.x = e.wheel.mouseX;
+      ev.y = e.wheel.mouseY;
+#else
       SDL_GetMouseState(&ev.x, &ev.y);
+#endif
       Queue(ev, t);
       break;
     }

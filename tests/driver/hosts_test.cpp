@@ -119,6 +119,10 @@ TEST_F(SdlHostTest, TurnsMouseAndWindowEventsIntoPlatformInput) {
   wheel.type = SDL_MOUSEWHEEL;
   wheel.wheel.y = 2;
   wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  wheel.wheel.mouseX = 7;
+  wheel.wheel.mouseY = 8;
+#endif
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -136,6 +140,10 @@ TEST_F(SdlHostTest, TurnsMouseAndWindowEventsIntoPlatformInput) {
   EXPECT_EQ(got[0].y, 6);
   EXPECT_EQ(got[1].type, EventType::Wheel);
   EXPECT_EQ(got[1].wheel, -2);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  EXPECT_EQ(got[1].x, 7);
+  EXPECT_EQ(got[1].y, 8);
+#endif
   EXPECT_EQ(got[2].type, EventType::Close);
   EXPECT_EQ(got[3].type, EventType::Resize);
   EXPECT_EQ(got[3].w, 640);
