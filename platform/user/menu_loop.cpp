@@ -301,6 +301,20 @@ class Loop {
     MarkDirty(box);
   }
 
+  // A frame repainted under the open system menu (a popup went away above it) loses the
+  // inverted box; it is inverted again.
+  void KeepBoxInverted() {
+    if (t_.top != kSystemEntry || !t_.box_inverted) return;
+    const gfx::Surface& screen = Screen();
+    const gfx::Rect& box = t_.system_box;
+    size_t i = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x, ++i)
+        if (i >= t_.box_pixels.size() || screen.get(x, y) != t_.box_pixels[i]) return;
+    t_.box_inverted = false;
+    InvertBox();
+  }
+
   void CloseFrom(size_t level) {
     while (t_.popups.size() > level) {
       OpenPopup p = t_.popups.back();
@@ -352,8 +366,9 @@ class Loop {
       OpenAt(t_.system, box.left, box.bottom, box.top, 0, true, select_first);
       return;
     }
+    // A grayed popup is shown selected, but it does not open.
     const Item* it = BarItem(t_.top);
-    if (!it || !(it->flags & MF_POPUP)) return;
+    if (!it || !(it->flags & MF_POPUP) || it->inactive()) return;
     HMENU popup = it->popup;
     gfx::Rect r = BarItemScreenRect(t_.owner, t_.top);
     OpenAt(popup, r.left, r.bottom, r.top, t_.top, false, select_first);
@@ -415,7 +430,7 @@ class Loop {
   // Opens the popup that the selected item of `level` leads to.
   void OpenSubmenu(size_t level, bool select_first) {
     const Item* it = PopupItem(level, t_.popups[level].selected);
-    if (!it || !(it->flags & MF_POPUP) || level + 1 < t_.popups.size()) return;
+    if (!it || !(it->flags & MF_POPUP) || it->inactive() || level + 1 < t_.popups.size()) return;
     const OpenPopup& p = t_.popups[level];
     const gfx::Rect& r = p.layout.items[p.selected];
     OpenAt(it->popup, p.box.right - 2, p.box.top + r.top - 1, p.box.top + r.top, p.selected, p.system, select_first);
@@ -780,11 +795,13 @@ class Loop {
       if (!NextMessage(msg, false)) {
         MSG quit;
         if (PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE)) break;
+        KeepBoxInverted();
         Idle();
         if (t_.done || !IsWindow(t_.owner) || !StillActive()) break;
         if (!NextMessage(msg, true)) break;
       }
       Handle(msg);
+      KeepBoxInverted();
     }
   }
 

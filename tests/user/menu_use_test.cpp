@@ -267,6 +267,45 @@ TEST_F(MenuUse, AnAcceleratorInAGrayedPopupSendsNothing) {
   EXPECT_EQ(g_keys_reaching_window, std::vector<UINT>{VK_CONTROL});
 }
 
+TEST_F(MenuUse, AGrayedPopupIsDrawnGrayAfterDrawMenuBarAndDoesNotOpen) {
+  RECT record{};
+  ASSERT_TRUE(user::MenuItemScreenRect(window_, nullptr, "Record", &record));
+  auto count = [&](uint32_t colour) {
+    int n = 0;
+    for (int y = record.top; y < record.bottom; ++y)
+      for (int x = record.left; x < record.right; ++x) n += user::Screen().get(x, y) == colour;
+    return n;
+  };
+  uint32_t gray = gfx::PixelFromColorref(GetSysColor(COLOR_GRAYTEXT));
+  uint32_t black = gfx::PixelFromColorref(GetSysColor(COLOR_MENUTEXT));
+  EXPECT_EQ(count(gray), 0);
+  int text = count(black);
+  EXPECT_GT(text, 10);
+
+  EnableMenuItem(bar_, 2, MF_BYPOSITION | MF_GRAYED);
+  EXPECT_EQ(count(gray), 0) << "nothing shows before DrawMenuBar";
+  DrawMenuBar(window_);
+  EXPECT_EQ(count(gray), text);
+  EXPECT_EQ(count(black), 0);
+
+  HMENU popup = Popup(2);
+  steps_.Add([&] { AltChord('r'); });
+  steps_.Add([&] {
+    EXPECT_TRUE(user::MenuIsOpen());
+    Click(Centre(record));  // neither a click opens it
+  });
+  steps_.Add([&] {
+    RECT r;
+    EXPECT_FALSE(user::MenuItemScreenRect(window_, "Record", "Add...", &r));
+    Key(VK_ESCAPE);
+  });
+  Run();
+  EXPECT_FALSE(user::MenuIsOpen());
+  ASSERT_GE(g_heard.size(), 2u);
+  EXPECT_EQ(g_heard[1], (Heard{WM_MENUSELECT, popup, MF_POPUP | MF_GRAYED, bar_}));
+  for (const Heard& h : g_heard) EXPECT_NE(h.message, static_cast<UINT>(WM_INITMENUPOPUP));
+}
+
 TEST_F(MenuUse, TheKeyboardWalksTheBarAndPopupsWithItsMessages) {
   bool open_while_idle = false;
   steps_.Add([&] { Key(VK_MENU); });  // Alt alone selects File, nothing opens
