@@ -212,7 +212,7 @@ LRESULT NcButtonDown(HWND h, WPARAM hit, LPARAM lparam) {
   }
 }
 
-LRESULT NcDoubleClick(HWND h, WPARAM hit) {
+LRESULT NcDoubleClick(HWND h, WPARAM hit, LPARAM lparam) {
   Window* w = W(h);
   switch (static_cast<int16_t>(hit)) {
     case HTCAPTION:
@@ -225,7 +225,9 @@ LRESULT NcDoubleClick(HWND h, WPARAM hit) {
       // A double-click on the system menu box closes the window.
       SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
-    default: return 0;
+    default:
+      // Elsewhere (a scroll arrow, a caption button, a border) the second press is a press.
+      return NcButtonDown(h, hit, lparam);
   }
 }
 
@@ -371,7 +373,7 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         MessageBeep(0);
       return 0;
     case WM_NCLBUTTONDOWN: return user::NcButtonDown(h, wparam, lparam);
-    case WM_NCLBUTTONDBLCLK: return user::NcDoubleClick(h, wparam);
+    case WM_NCLBUTTONDBLCLK: return user::NcDoubleClick(h, wparam, lparam);
     case WM_MOUSEWHEEL: return user::Wheel(h, wparam, lparam);
     case WM_CTLCOLOR: {
       HDC dc = static_cast<HDC>(wparam);

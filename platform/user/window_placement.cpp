@@ -364,9 +364,11 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     gfx::Region after_region = user::OccupiedRegion(w);
     gfx::Region exposed = before;
     exposed.subtract(after_region);
-    if (moved || sized || (flags & SWP_FRAMECHANGED) || ((w->style ^ old_style) & WS_VISIBLE)) {
+    if (moved || sized || client_moved || client_sized || ((w->style ^ old_style) & WS_VISIBLE)) {
       if (w->style & WS_VISIBLE) user::InvalidateSubtree(w);
     } else {
+      // A new frame around the same client area: only the frame is drawn again.
+      if (flags & SWP_FRAMECHANGED) w->nc_dirty = true;
       gfx::Region gained = after_region;
       gained.subtract(before);
       exposed.add(gained);
