@@ -629,9 +629,9 @@ class Loop {
       if (!p.box.contains(pt.x, pt.y)) continue;
       h.kind = Hit::Popup;
       h.level = l;
+      // A separator is a place too: the owner hears of it (its hint is none), nothing lights up.
       for (size_t i = 0; i < p.layout.items.size(); ++i)
         if (p.layout.items[i].offset(p.box.left, p.box.top).contains(pt.x, pt.y)) h.index = static_cast<int>(i);
-      if (const Item* it = PopupItem(l, h.index); it && it->separator()) h.index = kNone;
       return h;
     }
     if (t_.popup_only) return h;

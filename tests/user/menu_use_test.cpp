@@ -386,7 +386,10 @@ TEST_F(MenuUse, TheMouseOpensAPopupAndChoosesAnItem) {
   steps_.Add([&] { Click(BarItem("File")); });
   steps_.Add([&] {
     EXPECT_TRUE(user::MenuIsOpen());
-    Click(OpenItem("Open..."));
+    POINT exit = OpenItem("Exit"), open = OpenItem("Open...");
+    Mouse(host::EventType::MouseMove, exit);
+    Mouse(host::EventType::MouseMove, {exit.x, (exit.y + open.y) / 2});  // the separator between
+    Click(open);
   });
   Run();
   EXPECT_FALSE(user::MenuIsOpen());
@@ -394,6 +397,8 @@ TEST_F(MenuUse, TheMouseOpensAPopupAndChoosesAnItem) {
       {WM_INITMENU, bar_, 0, 0},
       {WM_MENUSELECT, file, MF_POPUP | MF_MOUSESELECT, bar_},
       {WM_INITMENUPOPUP, file, 0, 0},
+      {WM_MENUSELECT, 170, MF_MOUSESELECT, file},
+      {WM_MENUSELECT, 0, MF_SEPARATOR | MF_MOUSESELECT, file},
       {WM_MENUSELECT, 120, MF_MOUSESELECT, file},
       {WM_MENUSELECT, 0, kClosed, 0},
       {WM_COMMAND, 120, 0, 0},
