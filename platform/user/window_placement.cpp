@@ -160,11 +160,13 @@ void Maximize(Window* w) {
   if ((w = W(h))) Place(w, r);
 }
 
-void Restore(Window* w) {
+// SW_RESTORE brings a minimized window back as it was before, maximized or not; SW_SHOWNORMAL
+// always to its normal rectangle.
+void Restore(Window* w, bool as_before) {
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) return;
   if (IsIconicWindow(w)) {
     InvalidateIconLabel(w);
-    if (w->restore_maximized) {
+    if (w->restore_maximized && as_before) {
       w->restore_maximized = false;
       Maximize(w);
       return;
@@ -444,8 +446,10 @@ BOOL ShowWindow(HWND h, int command) {
       activate = false;
       [[fallthrough]];
     case SW_SHOWNORMAL:
+      user::Restore(w, false);
+      break;
     case SW_RESTORE:
-      user::Restore(w);
+      user::Restore(w, true);
       break;
     case SW_SHOWNA:
       activate = false;

@@ -127,6 +127,16 @@ TEST_F(FrameTest, MinimizeMaximizeAndRestoreKeepTheNormalPlacement) {
   EXPECT_EQ(r.right, 400);
   EXPECT_EQ(r.bottom, 250);
   EXPECT_EQ(Sent(w, WM_SIZE).back().wparam, SIZE_RESTORED);
+
+  // The normal-show command goes straight back to the normal rectangle, as a program does
+  // before it saves its placement.
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  ShowWindow(w, SW_MINIMIZE);
+  ShowWindow(w, SW_SHOWNORMAL);
+  EXPECT_FALSE(IsZoomed(w));
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_EQ(RectOf(w).left, 100);
+  EXPECT_EQ(RectOf(w).right, 400);
 }
 
 TEST_F(FrameTest, TheCaptionButtonsAndDoubleClicksDriveTheSameCommands) {
