@@ -432,6 +432,7 @@ class Loop {
     const Item* it = PopupItem(level, t_.popups[level].selected);
     if (!it || !(it->flags & MF_POPUP) || it->inactive() || level + 1 < t_.popups.size()) return;
     const OpenPopup& p = t_.popups[level];
+    if (p.selected < 0 || p.selected >= static_cast<int>(p.layout.items.size())) return;
     const gfx::Rect& r = p.layout.items[p.selected];
     OpenAt(it->popup, p.box.right - 2, p.box.top + r.top - 1, p.box.top + r.top, p.selected, p.system, select_first);
   }
@@ -495,8 +496,7 @@ class Loop {
     size_t deepest = depth ? depth - 1 : 0;
     switch (vk) {
       case VK_F10:
-        t_.done = true;
-        return true;
+        return true;  // the menu goes when it comes up, as it came: else the window would reopen it
       case VK_ESCAPE:
         if (depth == 0) {
           t_.done = true;
@@ -552,7 +552,7 @@ class Loop {
   }
 
   void KeyUp(WPARAM vk) {
-    if (vk == VK_MENU && t_.alt_alone) t_.done = true;
+    if ((vk == VK_MENU && t_.alt_alone) || vk == VK_F10) t_.done = true;
   }
 
   void Char(WPARAM ch) {

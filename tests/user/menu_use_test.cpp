@@ -343,6 +343,21 @@ TEST_F(MenuUse, TheKeyboardWalksTheBarAndPopupsWithItsMessages) {
   EXPECT_EQ(g_heard, expected);
 }
 
+TEST_F(MenuUse, F10AndAltEachEnterTheBarAndLeaveItAgain) {
+  for (int vk : {VK_F10, VK_MENU}) {
+    steps_.Add([&, vk] { Key(vk); });
+    steps_.Add([&, vk] {
+      EXPECT_TRUE(user::MenuIsOpen()) << vk;
+      Key(vk);
+    });
+    steps_.Add([&, vk] { EXPECT_FALSE(user::MenuIsOpen()) << "the key that left the bar opened it again: " << vk; });
+  }
+  Run();
+  int closings = 0;
+  for (const Heard& h : g_heard) closings += h == Heard{WM_MENUSELECT, 0, kClosed, 0};
+  EXPECT_EQ(closings, 2);
+}
+
 TEST_F(MenuUse, GrayedItemsAreHighlightedButNotChosenAndAMnemonicChooses) {
   HMENU record = Popup(2);
   steps_.Add([&] {
