@@ -273,8 +273,10 @@ void Send(HWND w, int bar, int code, int pos) {
               MAKELPARAM(static_cast<WORD>(pos), 0));
 }
 
+constexpr UINT kNcMouseLast = 0x00A9;  // WM_NCMBUTTONDBLCLK
+
 bool IsMouseMessage(UINT m) {
-  return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCLBUTTONDBLCLK + 6);
+  return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= kNcMouseLast);
 }
 
 // The thumb position for a cursor that holds the thumb `grab` pixels from its start.
@@ -300,65 +302,81 @@ void Track(HWND w, int hit, POINT start) {
   if (part == ScrollBarPart::None) return;
 
   g_tracking = Tracking{w, bar, part, true, s.pos};
+  // Whatever ends the press, an exception of the host's shutdown included, the bar lets go.
+  struct Release {
+    HWND w;
+    ~Release() {
+      if (IsWindow(w)) KillTimer(w, kRepeatTimer);
+      if (GetCapture() == w) ReleaseCapture();
+      g_tracking = Tracking{};
+    }
+  };
   const int grab = part == ScrollBarPart::Thumb ? g.axis.along(start) - g.axis.a0(g.thumb) : 0;
   const int original = s.pos;
-  SetCapture(w);
-  Redraw(w, bar);
-  if (part != ScrollBarPart::Thumb) {
-    Send(w, bar, ScrollCode(part), 0);
-    SetTimer(w, kRepeatTimer, kFirstRepeatDelay, nullptr);
-  }
+  int final_pos = s.pos;
+  {
+    Release release{w};
+    SetCapture(w);
+    Redraw(w, bar);
+    if (part != ScrollBarPart::Thumb) {
+      Send(w, bar, ScrollCode(part), 0);
+      SetTimer(w, kRepeatTimer, kFirstRepeatDelay, nullptr);
+    }
 
-  // Whether the cursor is on the held part; a page area shrinks as the thumb comes towards it.
-  auto over_part = [&](POINT p) {
-    if (!IsWindow(w)) return false;
-    BarState now = StateOf(w, bar);
-    return PartRect(Layout(BarScreenRect(w, bar), bar, now, now.pos), part).contains(p.x, p.y);
-  };
+    // Whether the cursor is on the held part; a page area shrinks as the thumb comes towards it.
+    auto over_part = [&](POINT p) {
+      if (!IsWindow(w)) return false;
+      BarState now = StateOf(w, bar);
+      return PartRect(Layout(BarScreenRect(w, bar), bar, now, now.pos), part).contains(p.x, p.y);
+    };
 
-  MSG msg;
-  while (IsWindow(w) && GetCapture() == w && ButtonDown(VK_LBUTTON)) {
-    if (!NextMessage(msg)) break;  // WM_QUIT stays queued for the loop that owns it
-    if (!IsWindow(w)) break;
-    if (IsMouseMessage(msg.message)) {
-      if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) break;
-      if (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) continue;
-      const POINT p = CursorPos();
-      if (part == ScrollBarPart::Thumb) {
-        s = StateOf(w, bar);
-        g = Layout(BarScreenRect(w, bar), bar, s, s.pos);
-        const int pos = ThumbPosition(g, s, p, grab, original);
-        if (pos != g_tracking.thumb_pos) {
-          g_tracking.thumb_pos = pos;
-          Redraw(w, bar);
-          Send(w, bar, SB_THUMBTRACK, pos);
+    MSG msg;
+    bool release_seen = false;
+    while (IsWindow(w) && GetCapture() == w && ButtonDown(VK_LBUTTON)) {
+      if (!NextMessage(msg)) break;  // WM_QUIT stays queued for the loop that owns it
+      if (!IsWindow(w)) break;
+      if (IsMouseMessage(msg.message)) {
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+          release_seen = true;
+          break;
         }
-      } else if (over_part(p) != g_tracking.pressed) {
-        g_tracking.pressed = !g_tracking.pressed;
-        Redraw(w, bar);
+        if (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) continue;
+        const POINT p = CursorPos();
+        if (part == ScrollBarPart::Thumb) {
+          s = StateOf(w, bar);
+          g = Layout(BarScreenRect(w, bar), bar, s, s.pos);
+          const int pos = ThumbPosition(g, s, p, grab, original);
+          if (pos != g_tracking.thumb_pos) {
+            g_tracking.thumb_pos = pos;
+            Redraw(w, bar);
+            Send(w, bar, SB_THUMBTRACK, pos);
+          }
+        } else if (over_part(p) != g_tracking.pressed) {
+          g_tracking.pressed = !g_tracking.pressed;
+          Redraw(w, bar);
+        }
+        continue;
       }
-      continue;
-    }
-    if (msg.message == WM_TIMER && msg.hwnd == w && msg.wParam == kRepeatTimer) {
-      SetTimer(w, kRepeatTimer, kRepeatInterval, nullptr);
-      const bool over = over_part(CursorPos());
-      if (over) Send(w, bar, ScrollCode(part), 0);
-      if (IsWindow(w) && over != g_tracking.pressed) {
-        g_tracking.pressed = over;
-        Redraw(w, bar);
+      if (msg.message == WM_TIMER && msg.hwnd == w && msg.wParam == kRepeatTimer) {
+        SetTimer(w, kRepeatTimer, kRepeatInterval, nullptr);
+        const bool over = over_part(CursorPos());
+        if (over) Send(w, bar, ScrollCode(part), 0);
+        if (IsWindow(w) && over != g_tracking.pressed) {
+          g_tracking.pressed = over;
+          Redraw(w, bar);
+        }
+        continue;
       }
-      continue;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
     }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
+    // The button was seen up before its message came: that release still belongs to the bar,
+    // not to the window under the cursor.
+    if (!release_seen && IsWindow(w) && GetCapture() == w)
+      PeekMessage(&msg, w, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE);
+    final_pos = g_tracking.thumb_pos;
   }
-
-  const bool alive = IsWindow(w);
-  if (alive) KillTimer(w, kRepeatTimer);
-  if (GetCapture() == w) ReleaseCapture();
-  const int final_pos = g_tracking.thumb_pos;
-  g_tracking = Tracking{};
-  if (!alive) return;
+  if (!IsWindow(w)) return;
   if (part == ScrollBarPart::Thumb) Send(w, bar, SB_THUMBPOSITION, final_pos);
   if (IsWindow(w)) Send(w, bar, SB_ENDSCROLL, 0);
   if (IsWindow(w)) Redraw(w, bar);
