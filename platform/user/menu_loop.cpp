@@ -73,10 +73,12 @@ int FrameWidth(HWND w) {
 
 bool HasBar(HWND w) { return Get(WindowBar(w)) && !(GetWindowLong(w, GWL_STYLE) & WS_CHILD); }
 
+// The bar spans the window inside its frame. The hook that asks for its height is not told the
+// width, so it is taken from the window as it stands (and the frame from the last painting).
 int BarWidthGuess(HWND w) {
   gfx::Rect painted;
-  if (PaintedBarRect(w, &painted)) return painted.width();
-  return WindowScreenRect(w).width() - 2 * FrameWidth(w);
+  int frame = PaintedBarRect(w, &painted) ? painted.left : FrameWidth(w);
+  return WindowScreenRect(w).width() - 2 * frame;
 }
 
 int BarHeight(HWND w) { return HasBar(w) ? LayoutBar(WindowBar(w), BarWidthGuess(w)).height : 0; }
