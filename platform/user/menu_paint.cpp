@@ -120,7 +120,7 @@ Metrics MeasureMetrics() {
   if (m.ascent <= 0 || m.ascent > m.text_height) m.ascent = m.text_height * 3 / 4;
   if (m.char_width <= 0) m.char_width = 7;
   // One row of the bar is the metric's height less the line under the bar.
-  m.row_height = std::max(GetSystemMetrics(SM_CYMENU) - 1, m.text_height + 2);
+  m.row_height = std::max(GetSystemMetrics(SM_CYMENU) - 1, m.text_height + 1);
   m.separator_height = std::max(m.row_height / 2, 3);
   m.check_width = m.char_width * 2;
   return m;

@@ -306,6 +306,32 @@ TEST_F(MenuUse, AGrayedPopupIsDrawnGrayAfterDrawMenuBarAndDoesNotOpen) {
   for (const Heard& h : g_heard) EXPECT_NE(h.message, static_cast<UINT>(WM_INITMENUPOPUP));
 }
 
+TEST_F(MenuUse, TheBarTakesItsRowsFromTheClientArea) {
+  auto client_height = [&] {
+    RECT r;
+    GetClientRect(window_, &r);
+    return r.bottom;
+  };
+  int with_bar = client_height();
+  ASSERT_TRUE(SetMenu(window_, 0));
+  EXPECT_EQ(client_height(), with_bar + GetSystemMetrics(SM_CYMENU));
+  ASSERT_TRUE(SetMenu(window_, bar_));
+  EXPECT_EQ(client_height(), with_bar);
+
+  // Too narrow for its three items, the bar wraps into more rows.
+  RECT file{}, record{};
+  ASSERT_TRUE(MoveWindow(window_, 40, 30, 130, 300, TRUE));
+  user::RunUntilIdle();
+  ASSERT_TRUE(user::MenuItemScreenRect(window_, nullptr, "File", &file));
+  ASSERT_TRUE(user::MenuItemScreenRect(window_, nullptr, "Record", &record));
+  EXPECT_GT(record.top, file.top);
+  RECT client;
+  GetClientRect(window_, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window_, &origin);
+  EXPECT_EQ(origin.y, record.bottom + 1) << "the client area starts under the last row and its line";
+}
+
 TEST_F(MenuUse, TheKeyboardWalksTheBarAndPopupsWithItsMessages) {
   bool open_while_idle = false;
   steps_.Add([&] { Key(VK_MENU); });  // Alt alone selects File, nothing opens
