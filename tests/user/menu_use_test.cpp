@@ -325,8 +325,6 @@ TEST_F(MenuUse, TheBarTakesItsRowsFromTheClientArea) {
   ASSERT_TRUE(user::MenuItemScreenRect(window_, nullptr, "File", &file));
   ASSERT_TRUE(user::MenuItemScreenRect(window_, nullptr, "Record", &record));
   EXPECT_GT(record.top, file.top);
-  RECT client;
-  GetClientRect(window_, &client);
   POINT origin{0, 0};
   ClientToScreen(window_, &origin);
   EXPECT_EQ(origin.y, record.bottom + 1) << "the client area starts under the last row and its line";
