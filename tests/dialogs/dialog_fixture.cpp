@@ -37,7 +37,12 @@ const res::DialogItem kListItems[] = {
     {"static", "", kPath, kChild | SS_LEFT | SS_NOPREFIX, 8, 56, 140, 8},
 };
 
+const res::DialogItem kFontedItems[] = {
+    {"edit", "", kName, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 4, 4, 60, 12},
+};
+
 const res::Dialog kDialogs[] = {
+    {"FONTED", kDialogStyle, 0, 0, 100, 40, "Fonted", nullptr, "Helv", 10, kFontedItems, 1},
     {"FORM", kDialogStyle, kFormX, kFormY, kFormCx, kFormCy, "Form", nullptr, nullptr, 0, kFormItems,
      sizeof kFormItems / sizeof kFormItems[0]},
     {"LISTS", kDialogStyle, 10, 10, 150, 68, "Lists", nullptr, nullptr, 0, kListItems,

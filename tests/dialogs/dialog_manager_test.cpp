@@ -47,6 +47,65 @@ TEST_F(DialogTest, PlacesTheTemplateInDialogUnitsAndHoldsTheOwnerWhileModal) {
   EXPECT_EQ(session.ActiveWindow(), seen.main);
 }
 
+TEST_F(DialogTest, ATemplateFontSetsTheBaseUnitsAndReachesEveryControl) {
+  Start([&] { DialogBox(seen.instance, "FONTED", seen.main, RecordingProc); });
+  HWND dialog = session.ActiveWindow();
+  HFONT font = static_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0));
+  ASSERT_NE(font, 0);
+  EXPECT_EQ(SendMessage(Control(kName), WM_GETFONT, 0, 0), font);
+  TEXTMETRIC tm{};
+  HDC dc = CreateCompatibleDC(0);
+  SelectObject(dc, font);
+  GetTextMetrics(dc, &tm);
+  DeleteDC(dc);
+  RECT r{0, 0, 100, 40}, cr;
+  MapDialogRect(dialog, &r);
+  EXPECT_EQ(r.right, 100 * tm.tmAveCharWidth / 4);
+  EXPECT_EQ(r.bottom, 40 * tm.tmHeight / 8);
+  GetClientRect(dialog, &cr);
+  EXPECT_EQ(cr.right, r.right);
+  EXPECT_EQ(cr.bottom, r.bottom);
+}
+
+TEST_F(DialogTest, NumbersInControlsMustBeWholeAndFitAWord) {
+  Start([&] { DialogBox(seen.instance, "FORM", seen.main, RecordingProc); });
+  HWND dialog = session.ActiveWindow();
+  struct Case {
+    const char* text;
+    BOOL is_signed;
+    BOOL translated;
+    UINT value;
+  };
+  const Case cases[] = {
+      {"12", FALSE, TRUE, 12},      {" 42 ", FALSE, TRUE, 42},     {"-5", TRUE, TRUE, static_cast<UINT>(-5)},
+      {"-5", FALSE, FALSE, 0},      {"12ab", FALSE, FALSE, 0},     {"65535", FALSE, TRUE, 65535},
+      {"65536", FALSE, FALSE, 0},   {"32768", TRUE, FALSE, 0},     {"", FALSE, FALSE, 0},
+  };
+  for (const Case& c : cases) {
+    SetDlgItemText(dialog, kName, c.text);
+    BOOL ok = !c.translated;
+    EXPECT_EQ(GetDlgItemInt(dialog, kName, &ok, c.is_signed), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ok, c.translated) << '"' << c.text << '"';
+  }
+  SetDlgItemInt(dialog, kName, static_cast<UINT>(-7), TRUE);
+  EXPECT_EQ(Text(Control(kName)), "-7");
+  SetDlgItemInt(dialog, kName, 65535, FALSE);
+  EXPECT_EQ(Text(Control(kName)), "65535");
+}
+
+TEST_F(DialogTest, ADialogMovesByItsCaption) {
+  Start([&] { DialogBox(seen.instance, "FORM", seen.main, RecordingProc); });
+  HWND dialog = session.ActiveWindow();
+  RECT before = ScreenRect(dialog);
+  POINT client{0, 0};
+  ClientToScreen(dialog, &client);
+  int x = (before.left + before.right) / 2, y = (before.top + client.y) / 2 + 2;
+  ASSERT_TRUE(session.Drag(x, y, x + 30, y + 20));
+  RECT after = ScreenRect(dialog);
+  EXPECT_EQ(after.left, before.left + 30);
+  EXPECT_EQ(after.top, before.top + 20);
+}
+
 TEST_F(DialogTest, AMissingTemplateOrControlClassGivesMinusOne) {
   static const res::DialogItem bad_item[] = {{"NoSuchClass", "", 1, WS_CHILD | WS_VISIBLE, 0, 0, 10, 10}};
   int missing = 0;
