@@ -86,6 +86,27 @@ Window* FindPaintable(Window* w, HWND filter) {
 
 }  // namespace
 
+void CopyScreenPixels(const gfx::Region& dest, int dx, int dy) {
+  State& s = S();
+  if (dest.empty()) return;
+  gfx::Rect to = dest.bounds().intersect(s.screen.bounds());
+  gfx::Rect from = to.offset(-dx, -dy).intersect(s.screen.bounds());
+  if (from.empty()) return;
+  // Taken aside first: the source and the destination may overlap.
+  gfx::Surface copy(from.width(), from.height());
+  for (int y = 0; y < from.height(); ++y)
+    std::copy_n(s.screen.row(from.top + y) + from.left, from.width(), copy.row(y));
+  for (const gfx::Rect& part : dest.rects()) {
+    gfx::Rect r = part.intersect(to);
+    for (int y = r.top; y < r.bottom; ++y) {
+      int sy = y - dy - from.top, sx = r.left - dx - from.left;
+      if (r.empty() || sy < 0 || sy >= copy.height() || sx < 0 || sx + r.width() > copy.width()) continue;
+      std::copy_n(copy.row(sy) + sx, r.width(), s.screen.row(y) + r.left);
+    }
+  }
+  MarkDirty(to);
+}
+
 void RefreshDCs() {
   for (const LiveDC& d : S().dcs) {
     POINT origin;
@@ -304,20 +325,7 @@ void ScrollWindow(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip) 
   valid.offset(dx, dy);
   valid.intersect(area.offset(o.x, o.y));
   valid.intersect(visible);
-  if (!valid.empty()) {
-    gfx::Rect dest = valid.bounds();
-    gfx::Rect src = dest.offset(-dx, -dy).intersect(s.screen.bounds());
-    gfx::Surface copy(src.width(), src.height());
-    for (int y = 0; y < src.height(); ++y)
-      std::copy_n(s.screen.row(src.top + y) + src.left, src.width(), copy.row(y));
-    for (const gfx::Rect& r : valid.rects())
-      for (int y = r.top; y < r.bottom; ++y) {
-        int sy = y - dy - src.top, sx = r.left - dx - src.left;
-        if (sy < 0 || sy >= copy.height() || sx < 0 || sx + r.width() > copy.width()) continue;
-        std::copy_n(copy.row(sy) + sx, r.width(), s.screen.row(y) + r.left);
-      }
-    user::MarkDirty(dest);
-  }
+  user::CopyScreenPixels(valid, dx, dy);
 
   // What was waiting to be painted moves with the pixels.
   gfx::Region carried = w->update;

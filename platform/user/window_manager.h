@@ -166,6 +166,8 @@ void LayoutMaximizedWindows();  // after the screen changed size
 
 // Painting (painting.cpp).
 void RefreshDCs();  // after any change of geometry or visibility
+// Moves screen pixels: each pixel of dest (screen coordinates) takes the one dx, dy away from it.
+void CopyScreenPixels(const gfx::Region& dest, int dx, int dy);
 void ForgetDCsOf(HWND w);
 HBRUSH SysColorBrush(int index);
 HBRUSH ClassBrush(HBRUSH b);  // a class background: a brush, or a system colour + 1

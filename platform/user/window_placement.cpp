@@ -353,9 +353,12 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   }
   bool moved = r.left != old_rect.left || r.top != old_rect.top;
   bool sized = r.width() != old_rect.width() || r.height() != old_rect.height();
+  bool icon_moves = (moved || sized) && user::IsIconicWindow(w) && user::IsTopLevel(w);
+  if (icon_moves) user::InvalidateIconLabel(w);  // the title under it stays behind on the desktop
   w->rect = r;
   if (sized || (flags & SWP_FRAMECHANGED)) user::RecalcClient(w);
   if (!(w = W(h))) return FALSE;
+  if (icon_moves && user::IsIconicWindow(w)) user::InvalidateIconLabel(w);
   if (!(flags & SWP_NOZORDER)) user::Restack(w, after);
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
@@ -366,7 +369,20 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     gfx::Region after_region = user::OccupiedRegion(w);
     gfx::Region exposed = before;
     exposed.subtract(after_region);
-    if (moved || sized || client_moved || client_sized || ((w->style ^ old_style) & WS_VISIBLE)) {
+    bool only_moved = moved && !sized && !client_sized && !(flags & SWP_FRAMECHANGED) &&
+                      w->client.left == old_client.left && w->client.top == old_client.top &&
+                      !((w->style ^ old_style) & WS_VISIBLE);
+    if (only_moved && (w->style & WS_VISIBLE)) {
+      // The pixels that were on the screen go with the window; only the rest is painted again.
+      int dx = r.left - old_rect.left, dy = r.top - old_rect.top;
+      gfx::Region kept = before;
+      kept.offset(dx, dy);
+      kept.intersect(after_region);
+      user::CopyScreenPixels(kept, dx, dy);
+      gfx::Region fresh = after_region;
+      fresh.subtract(kept);
+      exposed.add(fresh);
+    } else if (moved || sized || client_moved || client_sized || ((w->style ^ old_style) & WS_VISIBLE)) {
       if (w->style & WS_VISIBLE) user::InvalidateSubtree(w);
     } else {
       // A new frame around the same client area: only the frame is drawn again.

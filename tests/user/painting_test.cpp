@@ -149,6 +149,32 @@ TEST_F(PaintTest, ScrollingFromUnderAnotherWindowRepaintsWhatCouldNotBeCopied) {
   EXPECT_EQ(Pixel(50, 65), kWhite);        // the cover itself is left alone
 }
 
+TEST_F(PaintTest, AMovedWindowTakesItsPixelsAlongAndPaintsOnlyWhatWasHidden) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 100, 100, 100, 100);
+  Run();
+  HDC dc = GetDC(w);
+  RECT dot{10, 10, 20, 20};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &dot, red);
+  ReleaseDC(w, dc);
+  DeleteObject(red);
+  ClearLog();
+  MoveWindow(w, 150, 120, 100, 100, TRUE);
+  Run();
+  EXPECT_EQ(PaintsOf(log, w), 0);          // everything it showed came along
+  EXPECT_EQ(Pixel(165, 135), 0xFF0000u);  // the dot, moved
+  EXPECT_EQ(Pixel(115, 115), gfx::PixelFromColorref(GetSysColor(COLOR_BACKGROUND)));
+
+  // Half off the screen and back: the half that was off is painted again, the dot survives.
+  MoveWindow(w, kScreenW - 50, 120, 100, 100, TRUE);
+  MoveWindow(w, 150, 120, 100, 100, TRUE);
+  ClearLog();
+  Run();
+  EXPECT_EQ(PaintsOf(log, w), 1);
+  EXPECT_EQ(Pixel(165, 135), 0xFF0000u);
+  EXPECT_EQ(Pixel(240, 135), kWhite);
+}
+
 TEST_F(PaintTest, FramesFollowTheOldLookAndTheActiveCaptionColour) {
   HWND back = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, "Back");
   Run();
