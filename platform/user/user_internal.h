@@ -122,4 +122,9 @@ bool ScrollBarPartScreenRect(HWND w, int bar, ScrollBarPart part, RECT* out);
 // BorRadio and BorShade as global classes.
 void InitializeCustomControls();
 
+// ---- The help viewer (platform/help) ------------------------------------------------------------
+// The viewer's windows stand for another program's: the program's accelerators never take their
+// keys (TranslateAccelerator leaves their messages alone).
+bool IsForeignTaskWindow(HWND window);
+
 }  // namespace user
