@@ -2,56 +2,28 @@
 // with a name that cannot be opened.
 #include "core/database_file.h"
 #include "core/record_store.h"
-#include "driver/session.h"
 #include "host/entry.h"
 #include "kernel/kernel_internal.h"
-#include "resources/resources.h"
+#include "program_session.h"
 #include "shell/main_window.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-using testing_support::TempDir;
-
 namespace {
 
-const platform::Program kSonafile = {WinMain, &SonafileResources, "SONAFILE"};
-
-class StartupTest : public ::testing::Test {
+class StartupTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    // The program's own variables outlive a session in this process, and the handles they hold
-    // died with the platform's reset: start them as a new process would.
-    std::memset(BlockTable, 0, sizeof BlockTable);
-    std::memset(RecordTable, 0, sizeof RecordTable);
-    BlockCount = 0;
-    RecordCount = 0;
-    CurrentFile[0] = 0;
-    CurrentDir[0] = 0;
-    Modified = 0;
-  }
-  void TearDown() override { session_.End(); }
-
   bool Grayed(UINT item, UINT by = MF_BYCOMMAND) {
     UINT state = GetMenuState(MainMenu, item, by);
     EXPECT_NE(state, static_cast<UINT>(-1)) << "no menu item " << item;
     return (state & MF_GRAYED) != 0;
   }
-  bool HasWindowWithText(const std::string& text) {
-    for (const auto& w : session_.Windows())
-      if (w.text == text && w.visible) return true;
-    return false;
-  }
-
-  TempDir temp_;
-  driver::Session session_;
 };
 
 TEST_F(StartupTest, WithoutAFileTheDatabaseIsUntitledAndTheRecordCommandsGray) {

@@ -1,0 +1,39 @@
+// A headless run of the program for end-to-end tests, in a folder of the test's own.
+#pragma once
+#include "core/database_file.h"
+#include "core/record_store.h"
+#include "driver/session.h"
+#include "resources/resources.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+inline const platform::Program kSonafile = {WinMain, &SonafileResources, "SONAFILE"};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The program's own variables outlive a session in this process, and the handles they hold
+    // died with the platform's reset: start them as a new process would.
+    std::memset(BlockTable, 0, sizeof BlockTable);
+    std::memset(RecordTable, 0, sizeof RecordTable);
+    BlockCount = 0;
+    RecordCount = 0;
+    CurrentFile[0] = 0;
+    CurrentDir[0] = 0;
+    Modified = 0;
+  }
+  void TearDown() override { session_.End(); }
+
+  bool HasWindowWithText(const std::string& text) {
+    for (const auto& w : session_.Windows())
+      if (w.text == text && w.visible) return true;
+    return false;
+  }
+
+  testing_support::TempDir temp_;
+  driver::Session session_;
+};
