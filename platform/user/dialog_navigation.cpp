@@ -76,10 +76,10 @@ HWND FindMnemonic(HWND dialog, HWND focus, unsigned char letter) {
 void ActivateMnemonic(HWND dialog, HWND control) {
   UINT code = CodeOf(control);
   if (code & DLGC_STATIC) {
-    // A label hands its letter to the control that follows it.
+    // A label hands its letter to the control that follows it, unless that one is disabled.
     for (HWND w = GetWindow(control, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
-      if (!Usable(w) || (CodeOf(w) & DLGC_STATIC)) continue;
-      SetDialogFocus(dialog, w);
+      if (!(StyleOf(w) & WS_VISIBLE) || (CodeOf(w) & DLGC_STATIC)) continue;
+      if (IsWindowEnabled(w)) SetDialogFocus(dialog, w);
       return;
     }
     return;

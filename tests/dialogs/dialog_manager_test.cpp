@@ -211,6 +211,10 @@ TEST_F(DialogTest, MnemonicsReachLabelledControlsButtonsAndRadioGroups) {
   ASSERT_TRUE(session.Key("alt+a"));
   EXPECT_EQ(ButtonCommands(), (std::vector<Command>{{kApply, BN_CLICKED}}));
   EXPECT_EQ(GetFocus(), Control(kApply));
+
+  EnableWindow(Control(kShort), FALSE);
+  ASSERT_TRUE(session.Key("alt+l"));
+  EXPECT_EQ(GetFocus(), Control(kApply)) << "a label before a disabled control leaves the focus";
 }
 
 TEST_F(DialogTest, WithoutFocusFromInitTheProcedureKeepsItsOwnChoice) {
