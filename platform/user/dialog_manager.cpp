@@ -95,7 +95,7 @@ void Complain(const res::Dialog& tpl, const char* what, const char* detail) {
 }
 
 // The window's frame around a client area of cx x cy at (x, y).
-void FitFrame(HWND window, bool child, int x, int y, int cx, int cy) {
+void FitFrame(HWND window, int x, int y, int cx, int cy) {
   RECT wr, cr;
   GetWindowRect(window, &wr);
   GetClientRect(window, &cr);
@@ -104,7 +104,6 @@ void FitFrame(HWND window, bool child, int x, int y, int cx, int cy) {
   int left = origin.x - wr.left, top = origin.y - wr.top;
   int right = (wr.right - wr.left) - left - cr.right;
   int bottom = (wr.bottom - wr.top) - top - cr.bottom;
-  (void)child;
   SetWindowPos(window, 0, x - left, y - top, cx + left + right, cy + top + bottom,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
@@ -223,7 +222,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const res::Dialog& tpl, HWND owner, 
   s->base = base;
   s->modal = modal;
 
-  FitFrame(window, child, x, y, cx, cy);
+  FitFrame(window, x, y, cx, cy);
 
   HFONT control_font = font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   for (size_t i = 0; i < tpl.count; ++i) {

@@ -179,8 +179,7 @@ bool Character(HWND dialog, HWND focus, const MSG& msg, bool alt) {
 }  // namespace
 
 void SetDialogFocus(HWND dialog, HWND control) {
-  (void)dialog;
-  if (!control) return;
+  if (!control || (dialog && !IsChild(dialog, control))) return;
   SetFocus(control);
   if (GetFocus() != control) return;
   if (CodeOf(control) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
