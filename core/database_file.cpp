@@ -40,18 +40,6 @@ void ShowNameTooLong(LPCSTR name) {
   ShowMessage(MainWindow, MessageText, STOPBOX);
 }
 
-// The number of records from index i on that lie side by side in memory, as the records of one
-// block do: they travel to and from the file in one call, since a call per record costs a system
-// call each, many times the copying itself.
-static WORD ContiguousRun(WORD i, WORD count) {
-  const uintptr_t first = reinterpret_cast<uintptr_t>(RecordTable[i]);
-  WORD run = 1;
-  while (i + run < count && run < RECORDS_PER_BLOCK &&
-         reinterpret_cast<uintptr_t>(RecordTable[i + run]) == first + static_cast<uintptr_t>(run) * RECORD_SIZE)
-    run++;
-  return run;
-}
-
 // A load that fails leaves the database as New leaves it: empty, untitled, record commands gray.
 static int LoadFailed() {
   if (DbFileHandle != HFILE_ERROR) {
@@ -92,11 +80,9 @@ int LoadDatabase() {
 
   HCURSOR previous = SetCursor(WaitCursor);
   DWORD total = 0;
-  for (WORD i = 0; i < count;) {
-    WORD run = ContiguousRun(i, count);
-    UINT got = _lread(DbFileHandle, RecordTable[i], static_cast<UINT>(run) * RECORD_SIZE);
+  for (WORD i = 0; i < count; i++) {
+    UINT got = _lread(DbFileHandle, RecordTable[i], RECORD_SIZE);
     if (got != static_cast<UINT>(-1)) total += got;
-    i += run;
   }
   UnlockStore();
   _lclose(DbFileHandle);
@@ -189,12 +175,8 @@ int SaveDatabase() {
 
   HCURSOR previous = SetCursor(WaitCursor);
   BOOL written = TRUE;
-  for (WORD i = 0; i < RecordCount && written;) {
-    WORD run = ContiguousRun(i, RecordCount);
-    UINT bytes = static_cast<UINT>(run) * RECORD_SIZE;
-    written = _lwrite(file, RecordTable[i], bytes) == bytes;
-    i += run;
-  }
+  for (WORD i = 0; i < RecordCount && written; i++)
+    written = _lwrite(file, RecordTable[i], RECORD_SIZE) == RECORD_SIZE;
   if (written) written = _lcommit(file);
   if (_lclose(file) == HFILE_ERROR) written = FALSE;
   if (written) written = ReplaceFileWith(path, temp);
