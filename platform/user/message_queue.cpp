@@ -56,12 +56,15 @@ bool DueTimer(MSG* out, HWND filter, bool remove) {
   return true;
 }
 
-int TimeToNextTimer() {
+// How long until a timer that the waiting call can take is due; -1 when there is none, so that
+// a timer the call would not take never turns the wait into a busy loop.
+int TimeToNextTimer(HWND filter, UINT first, UINT last) {
   State& s = S();
-  if (s.timers.empty()) return -1;
+  if (s.timers.empty() || !InRange(WM_TIMER, first, last)) return -1;
   uint32_t now = Now();
   int best = -1;
   for (const Timer& t : s.timers) {
+    if (filter && t.window != filter) continue;
     int wait = std::max(0, static_cast<int32_t>(t.due - now));
     if (best < 0 || wait < best) best = wait;
   }
@@ -110,12 +113,12 @@ bool Peek(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 }
 
 // Waits for the next host event and keeps it for the queue. False when there is no host.
-bool WaitForInput() {
+bool WaitForInput(HWND filter = 0, UINT first = 0, UINT last = 0) {
   State& s = S();
   if (!s.host) return false;
   PresentNow();
   host::Event e;
-  if (s.host->WaitEvent(e, TimeToNextTimer())) KeepHostEvent(e);
+  if (s.host->WaitEvent(e, TimeToNextTimer(filter, first, last))) KeepHostEvent(e);
   return true;
 }
 
@@ -217,7 +220,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
   if (!msg) return FALSE;
   for (;;) {
     if (user::Peek(msg, window, first, last, true)) return msg->message != WM_QUIT;
-    if (!user::WaitForInput()) {
+    if (!user::WaitForInput(window, first, last)) {
       // No host to wait on: nothing can ever arrive, so the loop is over.
       *msg = MSG{0, WM_QUIT, 0, 0, 0, {}};
       return FALSE;
