@@ -80,6 +80,15 @@ bool SdlHost::Open(int w, int h) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL could not start its video");
   video_ = true;
+  // Without a display SDL quietly takes a window-less driver, and the program would run unseen;
+  // only a driver asked for by name may be one of those.
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen && (!asked || !*asked) &&
+      (SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0)) {
+    error_ = "no display was found (SDL could only offer its \"" + std::string(chosen) + "\" driver)";
+    return false;
+  }
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) return Fail("SDL could not create the window");
