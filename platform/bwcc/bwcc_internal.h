@@ -38,8 +38,8 @@ const char* StandardWord(int id);
 const char* const* SymbolPicture(int id);
 
 // Draws an XPM picture with its top-left corner at (x, y); transparent pixels are left alone.
-// A disabled picture is drawn embossed: its shape in the shadow colour over a highlight copy one
-// pixel down and right. Returns false when the picture is malformed (nothing is drawn).
+// A disabled picture is drawn embossed: its dark parts in the shadow colour over a highlight copy
+// one pixel down and right. Returns false when the picture is malformed (nothing is drawn).
 bool DrawPicture(HDC dc, int x, int y, const char* const* xpm, bool disabled);
 SIZE PictureSize(const char* const* xpm);  // 0 x 0 when malformed
 

@@ -33,18 +33,29 @@ SIZE PictureSize(const char* const* xpm) {
 bool DrawPicture(HDC dc, int x, int y, const char* const* xpm, bool disabled) {
   const gfx::Surface* s = Parsed(xpm);
   if (!s) return false;
-  COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-  COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  for (int pass = disabled ? 0 : 1; pass < 2; ++pass) {
-    int off = (disabled && pass == 0) ? 1 : 0;
+  if (!disabled) {
     for (int py = 0; py < s->height(); ++py) {
       const uint32_t* row = s->row(py);
-      for (int px = 0; px < s->width(); ++px) {
-        uint32_t p = row[px];
-        if (p == gdi::kTransparentPixel) continue;
-        COLORREF c = !disabled ? gfx::ColorrefFromPixel(p) : pass == 0 ? light : shadow;
-        SetPixel(dc, x + px + off, y + py + off, c);
-      }
+      for (int px = 0; px < s->width(); ++px)
+        if (row[px] != gdi::kTransparentPixel) SetPixel(dc, x + px, y + py, gfx::ColorrefFromPixel(row[px]));
+    }
+    return true;
+  }
+  // Embossed: the dark parts of the picture in the shadow colour over a highlight copy one
+  // pixel down and right; its light parts let the face show, so shapes inside shapes survive.
+  COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  auto dark = [](uint32_t p) {
+    if (p == gdi::kTransparentPixel) return false;
+    unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r * 30 + g * 59 + b * 11 < 192 * 100;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    int off = pass == 0 ? 1 : 0;
+    for (int py = 0; py < s->height(); ++py) {
+      const uint32_t* row = s->row(py);
+      for (int px = 0; px < s->width(); ++px)
+        if (dark(row[px])) SetPixel(dc, x + px + off, y + py + off, pass == 0 ? light : shadow);
     }
   }
   return true;

@@ -65,6 +65,13 @@ TEST_F(BwccTest, StandardButtonsShowTheLibrarysPictureForTheirId) {
     EXPECT_TRUE(EqualRect(&w.rect, &no));
   }
   EXPECT_TRUE(found);
+
+  // Disabled, the picture loses its colour but not its shape.
+  EnableWindow(GetDlgItem(d, IDOK), FALSE);
+  Run();
+  RECT face = Inside(ItemRect(d, IDOK), 5);
+  EXPECT_EQ(CountPixels(face, kGreen), 0);
+  EXPECT_GT(CountPixels(face, SysPixel(COLOR_BTNSHADOW)), 40);
 }
 
 TEST_F(BwccTest, BitmapStyleShowsTheSymbolOfItsIdAndNeverTakesTheFocus) {
