@@ -24,6 +24,7 @@ constexpr int kMargin = 8;
 constexpr int kBulletIndent = 18;
 constexpr int kButtonRow = 32;
 constexpr COLORREF kJumpColour = RGB(0, 128, 0);
+constexpr char kOwnHelp[] = "WINHELP.HLP";
 
 // A run of one span's text on one line of the laid-out topic.
 struct Piece {
@@ -234,6 +235,18 @@ void GoBack(Viewer& v) {
   Display(v, std::move(file), place.file, place.context, false);
 }
 
+// F1 in the viewer: how to use it.
+void ShowOwnHelp(Viewer& v) {
+  HelpFile file;
+  std::string error;
+  if (!LoadHelpFile(kOwnHelp, &file, &error)) {
+    ShowLater(v, error);
+    return;
+  }
+  DWORD contents = file.Contents()->context;
+  Display(v, std::move(file), kOwnHelp, contents, true);
+}
+
 void GoToContents(Viewer& v) {
   if (const Topic* t = v.file.Contents()) Jump(v, t->context);
 }
@@ -366,6 +379,7 @@ LRESULT TextProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             Jump(v, v.jumps[static_cast<size_t>(v.focused_jump)]);
           return 0;
         case VK_BACK: GoBack(v); return 0;
+        case VK_F1: ShowOwnHelp(v); return 0;
         case VK_ESCAPE: Close(v); return 0;  // the pane is gone after this
         default: return 0;
       }
@@ -590,6 +604,21 @@ bool ShownContext(DWORD* context) {
 
 int TopLine() { return V().top_line; }
 
+bool JumpScreenRect(int n, RECT* rect, DWORD* target) {
+  Viewer& v = V();
+  if (!ViewerWindow() || n < 0 || n >= static_cast<int>(v.jumps.size())) return false;
+  for (const Piece& p : v.pieces) {
+    if (p.jump != n) continue;
+    *rect = PieceRect(v, p);
+    POINT origin{0, 0};
+    ClientToScreen(v.text, &origin);
+    OffsetRect(rect, origin.x, origin.y);
+    *target = v.jumps[static_cast<size_t>(n)];
+    return true;
+  }
+  return false;
+}
+
 }  // namespace help
 
 namespace user {
@@ -610,7 +639,7 @@ BOOL WinHelp(HWND window, LPCSTR help_file, UINT command, DWORD data) {
     case HELP_INDEX:
       if (!help_file) return FALSE;
       return help::ShowForProgram(help_file, std::nullopt);
-    case HELP_HELPONHELP: return help::ShowForProgram("WINHELP.HLP", std::nullopt);
+    case HELP_HELPONHELP: return help::ShowForProgram(help::kOwnHelp, std::nullopt);
     case HELP_QUIT: {
       help::Viewer& v = help::V();
       std::string key = help::HelpFileKey(help_file);

@@ -138,6 +138,14 @@ TEST_F(ViewerTest, ContextOpensTheViewerAtItsTopicAndLaterCallsMoveTheSameViewer
   ASSERT_TRUE(session_.ClickControl(help::kContentsId));
   EXPECT_EQ(Text(help::kTitleId), "Sonafile Help Index");
 
+  // A click on a jump opens its topic.
+  RECT jump;
+  DWORD target = 0;
+  ASSERT_TRUE(help::JumpScreenRect(0, &jump, &target));
+  EXPECT_EQ(target, 640u);
+  ASSERT_TRUE(session_.Click((jump.left + jump.right) / 2, (jump.top + jump.bottom) / 2));
+  EXPECT_EQ(Text(help::kTitleId), "Procedures");
+
   // Using Help: the viewer's own help, in the same viewer.
   EXPECT_EQ(Ask("WINHELP.HLP", HELP_INDEX, 0), TRUE);
   EXPECT_EQ(session_.ActiveTitle(), "Help Viewer Help");
@@ -170,6 +178,11 @@ TEST_F(ViewerTest, KeysScrollFollowJumpsGoBackAndClose) {
   ASSERT_TRUE(session_.Key("backspace"));
   EXPECT_EQ(Text(help::kTitleId), "Procedures");
   ASSERT_TRUE(session_.Key("alt+c"));
+  EXPECT_EQ(Text(help::kTitleId), "Sonafile Help Index");
+  ASSERT_TRUE(session_.Key("f1"));
+  EXPECT_EQ(Text(help::kTitleId), "Using the Help Viewer");
+  EXPECT_EQ(session_.ActiveTitle(), "Help Viewer Help");
+  ASSERT_TRUE(session_.Key("alt+b"));
   EXPECT_EQ(Text(help::kTitleId), "Sonafile Help Index");
 
   ASSERT_TRUE(session_.Key("escape"));
