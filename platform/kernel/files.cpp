@@ -18,13 +18,55 @@
 namespace kernel {
 namespace {
 
+// Reads and writes go through a buffer, as a disk cache would: the program moves records 256
+// bytes at a time, and a system call for each would cost many times the copying.
+constexpr size_t kFileBufferSize = 32 * 1024;
+
 struct OpenedFile {
   int fd = -1;
   std::string dos;
+  std::vector<char> buffer;
+  size_t read_pos = 0, read_len = 0;  // bytes of buffer read ahead, and how many are used up
+  size_t write_len = 0;               // bytes of buffer waiting to be written
+  bool write_failed = false;          // a buffered write that could not reach the file
+  bool writable = false;              // opened for writing: a buffered write must not hide a refusal
   ~OpenedFile() {
     if (fd >= 0) ::close(fd);
   }
 };
+
+bool WriteAll(int fd, const char* in, size_t bytes, size_t* done) {
+  size_t total = 0;
+  while (total < bytes) {
+    ssize_t n = ::write(fd, in + total, bytes - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    total += static_cast<size_t>(n);
+  }
+  if (done) *done = total;
+  return total == bytes;
+}
+
+// Puts pending writes into the file; false when they could not all go.
+bool FlushWrites(OpenedFile& f) {
+  if (f.write_len == 0) return !f.write_failed;
+  bool ok = WriteAll(f.fd, f.buffer.data(), f.write_len, nullptr);
+  f.write_len = 0;
+  if (!ok) f.write_failed = true;
+  return ok;
+}
+
+// Gives back what was read ahead, so the descriptor's position is the caller's position again.
+void DropReadAhead(OpenedFile& f) {
+  if (f.read_len > f.read_pos) ::lseek(f.fd, -static_cast<off_t>(f.read_len - f.read_pos), SEEK_CUR);
+  f.read_pos = f.read_len = 0;
+}
+
+// Settles the buffer so the descriptor can be used directly; false when pending writes failed.
+bool Settle(OpenedFile& f) {
+  DropReadAhead(f);
+  return FlushWrites(f);
+}
 
 struct FileTable {
   std::mutex mutex;
@@ -57,19 +99,29 @@ WORD DosErrorOf(int error) {
   }
 }
 
-// The descriptor behind a handle, or -1.
-int DescriptorOf(HFILE file) {
-  if (file <= 0 || file > 0xFFFF) return -1;
+OpenedFile* FileOf(HFILE file) {
+  if (file <= 0 || file > 0xFFFF) return nullptr;
+  return table().files.get(static_cast<uint16_t>(file));
+}
+
+// The descriptor behind a handle, or -1, with the buffer settled so that the descriptor's
+// position and contents are the file's as the program sees them.
+int DescriptorOf(HFILE file, bool* settled = nullptr) {
   FileTable& t = table();
   std::lock_guard<std::mutex> guard(t.mutex);
-  OpenedFile* f = t.files.get(static_cast<uint16_t>(file));
-  return f ? f->fd : -1;
+  OpenedFile* f = FileOf(file);
+  if (!f) return -1;
+  bool ok = Settle(*f);
+  if (settled) *settled = ok;
+  return f->fd;
 }
 
 HFILE Register(int fd, const std::string& dos, WORD* error) {
   auto f = std::make_unique<OpenedFile>();
   f->fd = fd;
   f->dos = dos;
+  int flags = ::fcntl(fd, F_GETFL);
+  f->writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
   FileTable& t = table();
   std::lock_guard<std::mutex> guard(t.mutex);
   uint16_t h = t.files.add(std::move(f));  // closes the descriptor when the table is full
@@ -189,45 +241,78 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
 }
 
 UINT _lread(HFILE file, void* buffer, UINT bytes) {
-  int fd = kernel::DescriptorOf(file);
-  if (fd < 0 || (!buffer && bytes)) return static_cast<UINT>(-1);
+  auto& t = kernel::table();
+  std::lock_guard<std::mutex> guard(t.mutex);
+  kernel::OpenedFile* f = kernel::FileOf(file);
+  if (!f || (!buffer && bytes)) return static_cast<UINT>(-1);
+  if (!kernel::FlushWrites(*f)) return static_cast<UINT>(-1);
   auto* out = static_cast<char*>(buffer);
   size_t total = 0;
   while (total < bytes) {
-    ssize_t n = ::read(fd, out + total, bytes - total);
+    if (f->read_pos < f->read_len) {
+      size_t n = std::min(f->read_len - f->read_pos, static_cast<size_t>(bytes) - total);
+      std::memcpy(out + total, f->buffer.data() + f->read_pos, n);
+      f->read_pos += n;
+      total += n;
+      continue;
+    }
+    size_t want = bytes - total;
+    // A large read goes straight into the caller's memory; a small one fills the buffer first.
+    bool direct = want >= kernel::kFileBufferSize;
+    if (!direct && f->buffer.size() < kernel::kFileBufferSize) f->buffer.resize(kernel::kFileBufferSize);
+    char* into = direct ? out + total : f->buffer.data();
+    size_t room = direct ? want : kernel::kFileBufferSize;
+    ssize_t n = ::read(f->fd, into, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return total ? static_cast<UINT>(total) : static_cast<UINT>(-1);
     if (n == 0) break;
-    total += static_cast<size_t>(n);
+    if (direct) {
+      total += static_cast<size_t>(n);
+    } else {
+      f->read_pos = 0;
+      f->read_len = static_cast<size_t>(n);
+    }
   }
   return static_cast<UINT>(total);
 }
 
 UINT _lwrite(HFILE file, const void* buffer, UINT bytes) {
-  int fd = kernel::DescriptorOf(file);
-  if (fd < 0 || (!buffer && bytes)) return static_cast<UINT>(-1);
+  auto& t = kernel::table();
+  std::lock_guard<std::mutex> guard(t.mutex);
+  kernel::OpenedFile* f = kernel::FileOf(file);
+  if (!f || (!buffer && bytes)) return static_cast<UINT>(-1);
+  kernel::DropReadAhead(*f);
+  if (f->write_failed || !f->writable) return static_cast<UINT>(-1);
   if (bytes == 0) {
     // A write of nothing sets the file's end at the current position, as under DOS.
-    off_t here = ::lseek(fd, 0, SEEK_CUR);
-    if (here < 0 || ::ftruncate(fd, here) != 0) return static_cast<UINT>(-1);
+    if (!kernel::FlushWrites(*f)) return static_cast<UINT>(-1);
+    off_t here = ::lseek(f->fd, 0, SEEK_CUR);
+    if (here < 0 || ::ftruncate(f->fd, here) != 0) return static_cast<UINT>(-1);
     return 0;
   }
   auto* in = static_cast<const char*>(buffer);
-  size_t total = 0;
-  while (total < bytes) {
-    ssize_t n = ::write(fd, in + total, bytes - total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return total ? static_cast<UINT>(total) : static_cast<UINT>(-1);
-    total += static_cast<size_t>(n);
+  if (f->write_len + bytes > kernel::kFileBufferSize && !kernel::FlushWrites(*f)) return static_cast<UINT>(-1);
+  if (bytes >= kernel::kFileBufferSize) {
+    size_t done = 0;
+    kernel::WriteAll(f->fd, in, bytes, &done);
+    return done ? static_cast<UINT>(done) : static_cast<UINT>(-1);
   }
-  return static_cast<UINT>(total);
+  if (f->buffer.size() < kernel::kFileBufferSize) f->buffer.resize(kernel::kFileBufferSize);
+  std::memcpy(f->buffer.data() + f->write_len, in, bytes);
+  f->write_len += bytes;
+  return bytes;
 }
 
 HFILE _lclose(HFILE file) {
   if (file <= 0 || file > 0xFFFF) return HFILE_ERROR;
   auto& t = kernel::table();
   std::lock_guard<std::mutex> guard(t.mutex);
-  return t.files.remove(static_cast<uint16_t>(file)) ? 0 : HFILE_ERROR;
+  kernel::OpenedFile* f = kernel::FileOf(file);
+  if (!f) return HFILE_ERROR;
+  // Writes that never reach the file make the close fail, so the caller knows its data is not there.
+  bool flushed = kernel::FlushWrites(*f);
+  t.files.remove(static_cast<uint16_t>(file));
+  return flushed ? 0 : HFILE_ERROR;
 }
 
 HFILE _lcreat(LPCSTR name, int attributes) {
@@ -275,8 +360,9 @@ int64_t GetFileSize64(HFILE file) {
 }
 
 BOOL _lcommit(HFILE file) {
-  int fd = kernel::DescriptorOf(file);
-  return fd >= 0 && fsync(fd) == 0;
+  bool settled = false;
+  int fd = kernel::DescriptorOf(file, &settled);
+  return fd >= 0 && settled && fsync(fd) == 0;
 }
 
 BOOL ReplaceFileWith(LPCSTR target, LPCSTR source) {

@@ -169,3 +169,30 @@ TEST_F(FilesTest, ResetClosesEveryFile) {
 }
 
 }  // namespace
+
+// Reads and writes pass through a buffer; mixing them with seeks on one handle must still see
+// and leave the file exactly as unbuffered calls would.
+TEST_F(FilesTest, BufferedReadsAndWritesStayInStepWithSeeksAndSize) {
+  OFSTRUCT of;
+  HFILE f = OpenFile(Dos("mix.bin").c_str(), &of, OF_CREATE);
+  ASSERT_NE(f, HFILE_ERROR);
+  _lclose(f);
+  f = OpenFile(Dos("mix.bin").c_str(), &of, OF_READWRITE);
+  ASSERT_NE(f, HFILE_ERROR);
+  std::string block(300, 'a');
+  EXPECT_EQ(_lwrite(f, block.data(), 300), 300u);
+  EXPECT_EQ(GetFileSize64(f), 300);  // pending writes count
+  EXPECT_EQ(_llseek(f, 0, 0), 0);
+  char buf[8] = {};
+  EXPECT_EQ(_lread(f, buf, 4), 4u);
+  EXPECT_EQ(_lwrite(f, "BCD", 3), 3u);  // lands at 4, not where the read-ahead stopped
+  EXPECT_EQ(_llseek(f, 0, 1), 7);
+  EXPECT_EQ(_llseek(f, 2, 0), 2);
+  EXPECT_EQ(_lread(f, buf, 6), 6u);
+  EXPECT_EQ(std::string(buf, 6), "aaBCDa");
+  EXPECT_EQ(_lclose(f), 0);
+  std::string all(300, 'a');
+  all.replace(4, 3, "BCD");
+  auto bytes = testing_support::ReadBytes(temp_.file("mix.bin"));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), all);
+}
