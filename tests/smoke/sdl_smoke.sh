@@ -49,6 +49,10 @@ record() {
 { record "Nina Vale" "Low Tide"; record "The Quiet Hours" "Northern Lights"; } >"$work/rock.sfd"
 mkdir -p "$work/windows"
 
+# In a sanitizer build, leaks inside the desktop's own libraries are not the program's.
+LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
+
 cd "$work" || exit 1
 SDL_VIDEODRIVER=x11 SONAFILE_WINDIR="$work/windows" "$sonafile" rock.sfd >"$work/program.log" 2>&1 &
 program_pid=$!
