@@ -124,6 +124,7 @@ void SdlHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
     if (!EnsureTexture(screen.width(), screen.height())) return;
     part = screen.bounds();  // a new texture holds nothing yet
   }
+  if (part.empty() && shown_) return;  // nothing new to show
   if (!part.empty()) {
     SDL_Rect r{part.left, part.top, part.width(), part.height()};
     SDL_UpdateTexture(texture_, &r, screen.row(part.top) + part.left,
