@@ -2,6 +2,9 @@
 #pragma once
 #include "win16.h"
 
+// Packed as the block always was: the four fixed fields take 79 bytes, a block without device
+// data 143; a block handed between printer setup and the print job must keep that layout.
+#pragma pack(push, 1)
 typedef struct tagPSSTRUCT {
   char Port[25];
   char Driver[50];
@@ -9,6 +12,8 @@ typedef struct tagPSSTRUCT {
   short ModeSize;
   char DeviceData[64];  // at least 64: a block may be larger, the device data runs to its end
 } PSSTRUCT;
+#pragma pack(pop)
+static_assert(sizeof(PSSTRUCT) == 143, "the printer settings block without device data is 143 bytes");
 
 extern HGLOBAL PrinterSettings;  // 0 when there is no printer
 
