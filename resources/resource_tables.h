@@ -6,6 +6,8 @@ extern const res::Menu SonafileMenus[];
 extern const size_t SonafileMenuCount;
 extern const res::AcceleratorTable SonafileAcceleratorTables[];
 extern const size_t SonafileAcceleratorTableCount;
+extern const res::Dialog SonafileDialogs[];
+extern const size_t SonafileDialogCount;
 extern const res::String SonafileStrings[];
 extern const size_t SonafileStringCount;
 extern const res::Bitmap SonafileBitmaps[];

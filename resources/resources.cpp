@@ -5,6 +5,6 @@
 
 const res::Module SonafileResources = {
     SonafileMenus,   SonafileMenuCount,   SonafileAcceleratorTables, SonafileAcceleratorTableCount,
-    nullptr,         0,                   SonafileStrings,           SonafileStringCount,
+    SonafileDialogs, SonafileDialogCount, SonafileStrings,           SonafileStringCount,
     SonafileBitmaps, SonafileBitmapCount, SonafileIcons,             SonafileIconCount,
 };

@@ -73,6 +73,24 @@ static void NewDatabase(HWND main_window) {
   RepaintList();
 }
 
+// The list gives up or takes back the bottom 24 pixels; the bar itself is drawn by the main
+// window's paint that the uncovered band brings about.
+static void ToggleStatusBar(HWND main_window) {
+  ShowStatusBar = !ShowStatusBar;
+  CheckMenuItem(MainMenu, IDM_STATUSBAR, ShowStatusBar ? MF_CHECKED : MF_UNCHECKED);
+  RECT client;
+  GetClientRect(main_window, &client);
+  int width = client.right;
+  int height = client.bottom;
+  // The list's horizontal scroll bar and the arrow above it move with its bottom edge.
+  RECT band = {0, height - STATUS_BAR_HEIGHT - GetSystemMetrics(SM_CYVSCROLL) - GetSystemMetrics(SM_CYHSCROLL),
+               width, height};
+  if (ShowStatusBar) BuildStatusStrip(main_window);
+  int list_height = ShowStatusBar ? height - STATUS_BAR_HEIGHT : height;
+  MoveWindow(ListWindow, 0, 0, width, list_height > 0 ? list_height : 0, TRUE);
+  InvalidateRect(ListWindow, &band, TRUE);
+}
+
 static void ExitProgram(HWND main_window) {
   if (!ConfirmSettings || ShowMessage(main_window, "\nSave current system settings?", YESNO) == IDYES)
     SaveSettings(main_window);
@@ -148,6 +166,9 @@ void DoCommand(HWND main_window, WORD command) {
       for (int i = 0; i < MASK_COUNT; i++) ViewMask[i] = 1;
       RelayoutList();
       RepaintList();
+      break;
+    case IDM_STATUSBAR:
+      ToggleStatusBar(main_window);
       break;
     case IDM_ADD:
       if (RecordCount >= RECORD_LIMIT) ShowMessage(main_window, "\nRecord limit has been reached", STOPBOX);

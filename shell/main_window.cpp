@@ -22,8 +22,6 @@ HACCEL AccelTable;
 HCURSOR WaitCursor;
 WORD HintId;
 
-#define IDS_HINT_MENU_CLOSED 901
-
 BOOL RegisterClasses(HINSTANCE instance) {
   WNDCLASS wc;
   std::memset(&wc, 0, sizeof wc);
@@ -64,6 +62,13 @@ int CreateMainWindow(HINSTANCE instance, int show) {
   AccelTable = LoadAccelerators(instance, "SonafileAccelerators");
   WaitCursor = LoadCursor(0, IDC_WAIT);
   LoadSettings(MainWindow);
+  // The window had its first size before the settings turned the bar on; a placement from the
+  // settings brings a new size only when it differs from that one.
+  if (ShowStatusBar) {
+    RECT client;
+    GetClientRect(MainWindow, &client);
+    SendMessage(MainWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  }
   ShowWindow(MainWindow, show);
   UpdateWindow(MainWindow);
   return 1;
@@ -138,7 +143,7 @@ static void OnDestroy(HWND window) {
 static void OnSize(HWND window, int width, int height) {
   if (ShowStatusBar) {
     height = height > STATUS_BAR_HEIGHT ? height - STATUS_BAR_HEIGHT : 0;
-    BuildStatusStrip(window, width);
+    BuildStatusStrip(window);
   }
   MoveWindow(ListWindow, 0, 0, width, height, TRUE);
 }
@@ -195,7 +200,7 @@ static void OnMenuSelect(HWND window, WPARAM item, LPARAM lparam) {
   WORD flags = LOWORD(lparam);
   WORD id;
   if (flags == 0xFFFF)
-    id = IDS_HINT_MENU_CLOSED;
+    id = IDS_READY;
   else if (flags & MF_POPUP)
     id = static_cast<WORD>(GetMenuItemID(static_cast<HMENU>(item), 0) - 10);
   else

@@ -1,25 +1,46 @@
 // The program's message boxes and the placing of dialogs over the main window.
 #include "shell/message_box.h"
 
-#include <cstring>
+#include "shell/main_window.h"
 
 char MessageText[255];
 MessageBoxHook MessageHook;
 
-// Until the program's own box templates exist, the boxes are the system's, with the symbol that
-// the kind's template shows and the same buttons, so callers already get the answers they expect.
+#define IDC_MESSAGE_TEXT 100
+
 int ShowMessage(HWND owner, LPCSTR text, LPCSTR kind) {
   if (MessageHook) return MessageHook(owner, text, kind);
-  UINT type = MB_OK | MB_ICONSTOP;
-  if (std::strcmp(kind, EXCLBOX) == 0)
-    type = MB_OK | MB_ICONEXCLAMATION;
-  else if (std::strcmp(kind, INFOBOX) == 0)
-    type = MB_OK | MB_ICONINFORMATION;
-  else if (std::strcmp(kind, YESNO) == 0)
-    type = MB_YESNO | MB_ICONQUESTION;
-  else if (std::strcmp(kind, YESNOCANCEL) == 0)
-    type = MB_YESNOCANCEL | MB_ICONQUESTION;
-  return MessageBox(owner, text, "Sonafile", type);
+  FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(CUSTOMMSGBOXPROC), Instance);
+  int result = BorDialogBoxParam(Instance, kind, owner, reinterpret_cast<DLGPROC>(proc),
+                                 reinterpret_cast<LPARAM>(text));
+  FreeProcInstance(proc);
+  return result;
+}
+
+BOOL CUSTOMMSGBOXPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
+      // An empty text keeps the template's own lines.
+      if (text && text[0]) SetDlgItemText(dialog, IDC_MESSAGE_TEXT, text);
+      // Over the main window even when another dialog owns the box.
+      PlaceDialog(dialog, MainWindow);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      switch (wparam) {
+        case IDOK:
+        case IDCANCEL:
+        case IDYES:
+        case IDNO:
+          EndDialog(dialog, static_cast<int>(wparam));
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
+  }
 }
 
 int ShowSystemMessage(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -43,6 +64,6 @@ void PlaceDialog(HWND dialog, HWND owner) {
   // bottom edges are left open.
   if (x <= 0) x = 0;
   if (y <= 0) y = 0;
-  SetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(dialog, SW_SHOW);
 }

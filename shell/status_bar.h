@@ -4,13 +4,22 @@
 
 #define IDS_READY 901
 #define IDS_LOADING 902
+#define IDS_SORTING 903
 #define IDS_SAVING 904
 
 #define IDB_STATUS_STRIP 210
 #define IDB_STATUS_SEPARATOR 220
 
+#define STATUS_TEXT_CHARS 128
+
 extern HBITMAP StatusStrip;      // the strip's background for the current width, or 0
 extern HBITMAP SeparatorBitmap;  // bitmap 220, loaded with the main window
+extern short PanelEdge;          // x of the separator, set at every drawing of the strip
 
+// Draws the bar with the text of string id (0: the bare strip) and the record total. Nothing
+// happens while the Status Bar setting is off.
 void ShowStatus(HWND window, WORD string_id);
-void BuildStatusStrip(HWND window, int width);
+// Makes StatusStrip for the window's current client width.
+void BuildStatusStrip(HWND window);
+// Copies the strip and the separator to the bottom of the client area.
+void DrawStatusStrip(HWND window);
