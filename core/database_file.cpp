@@ -130,25 +130,40 @@ int FormSavePath(LPSTR path, int size) {
   return 1;
 }
 
-// The new file is written beside the old one under the old name with the extension ".$$$", and
-// replaces it only when every record is on disk.
+// The new file is written beside the old one under the old name with the extension ".$$$"
+// (".$$1", ".$$2"... when that name is taken: a file of the user's is never emptied for it), and
+// replaces the old one only when every record is on disk.
 static BOOL MakeTempName(LPCSTR path, char (&temp)[OFS_MAXPATHNAME]) {
   char directory[FILE_NAME_CHARS + 1];
   char name[FILE_NAME_CHARS + 1];
   SplitPath(directory, name, path);
   char* dot = std::strrchr(name, '.');
   if (dot) *dot = 0;
-  const char* extension = ".$$$";
-  char candidate[FILE_NAME_CHARS + 1];
-  wsprintf(candidate, "%s%s", name, extension);
-  char original[FILE_NAME_CHARS + 1];
-  SplitPath(directory, original, path);
-  if (lstrcmpi(candidate, original) == 0) extension = ".$$1";  // the file itself is a ".$$$"
-  int room = OFS_MAXPATHNAME - 1 - static_cast<int>(std::strlen(directory)) -
-             static_cast<int>(std::strlen(extension));
+  const int extension_length = 4;
+  int room = OFS_MAXPATHNAME - 1 - static_cast<int>(std::strlen(directory)) - extension_length;
   if (room < 1) return FALSE;
   if (static_cast<int>(std::strlen(name)) > room) name[room] = 0;
-  wsprintf(temp, "%s%s%s", directory, name, extension);
+  for (int n = 0; n < 36; n++) {
+    char extension[8];
+    if (n == 0)
+      lstrcpy(extension, ".$$$");
+    else
+      wsprintf(extension, ".$$%c", n < 10 ? '0' + n : 'A' + n - 10);
+    wsprintf(temp, "%s%s%s", directory, name, extension);
+    OFSTRUCT of;
+    if (lstrcmpi(temp, path) != 0 && OpenFile(temp, &of, OF_EXIST) == HFILE_ERROR) return TRUE;
+  }
+  return FALSE;
+}
+
+// The old file may be replaced only where it could have been written over: a read-only file, a
+// directory of that name or a file the user may not write is an open that fails.
+static BOOL TargetWritable(LPCSTR path) {
+  OFSTRUCT of;
+  if (OpenFile(path, &of, OF_EXIST) == HFILE_ERROR) return of.nErrCode == 2;  // not there: created
+  HFILE file = OpenFile(path, &of, OF_WRITE);
+  if (file == HFILE_ERROR) return FALSE;
+  _lclose(file);
   return TRUE;
 }
 
@@ -158,14 +173,14 @@ int SaveDatabase() {
   char upper[OFS_MAXPATHNAME];
   UpperCopy(upper, path);
 
-  ShowStatus(MainWindow, IDS_SAVING);
   char temp[OFS_MAXPATHNAME];
   if (!MakeTempName(path, temp)) {
     ShowNameTooLong(path);
     return 0;
   }
+  ShowStatus(MainWindow, IDS_SAVING);
   OFSTRUCT of;
-  HFILE file = OpenFile(temp, &of, OF_CREATE | OF_PROMPT | OF_CANCEL);
+  HFILE file = TargetWritable(path) ? OpenFile(temp, &of, OF_CREATE | OF_PROMPT | OF_CANCEL) : HFILE_ERROR;
   if (file == HFILE_ERROR) {
     wsprintf(MessageText, "\nError opening '%s'", upper);
     ShowMessage(MainWindow, MessageText, STOPBOX);

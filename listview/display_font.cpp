@@ -41,6 +41,8 @@ void FillFontTables(HDC dc, FACETABLE* faces, SIZETABLE* sizes, int face_index) 
   EnumFonts(dc, nullptr, ENUMALLFACES, reinterpret_cast<LPARAM>(faces));
   sizes->Count = 0;
   if (face_index < 0 || face_index >= MAX_FACES) face_index = 0;
+  // No face at that place: an empty name would enumerate one font of every face, not sizes.
+  if (face_index >= faces->Count || !faces->Face[face_index][0]) return;
   EnumFonts(dc, faces->Face[face_index], ENUMALLSIZES, reinterpret_cast<LPARAM>(sizes));
 }
 

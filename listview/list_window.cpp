@@ -223,6 +223,8 @@ void ToggleIndexColumn(HWND main_window) {
 LRESULT DISPLAYWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CREATE:
+      // The first WM_SIZE comes from inside CreateWindow, before its caller can keep the handle.
+      ListWindow = window;
       CreateList(window);
       return 0;
     case WM_SIZE:

@@ -1,6 +1,8 @@
 // The settings file SONAFILE.INI, section SONAFILE: read once at start-up, written at the end.
 #include "shell/settings.h"
 
+#include <climits>
+
 #include "core/database_file.h"
 #include "core/record_store.h"
 #include "core/sort_engine.h"
@@ -32,8 +34,10 @@ static int ReadNumbers(LPCSTR text, int* values, int count) {
     if (*p < '0' || *p > '9') break;
     long long value = 0;
     while (*p >= '0' && *p <= '9') {
-      // A number too large for any setting is held at a bound instead of overflowing.
-      if (value < 1000000000LL) value = value * 10 + (*p - '0');
+      // A number too large for any setting is held at a bound, out of every range, instead of
+      // wrapping round to a valid value.
+      value = value * 10 + (*p - '0');
+      if (value > INT_MAX) value = INT_MAX;
       p++;
     }
     values[read++] = static_cast<int>(negative ? -value : value);
@@ -48,8 +52,16 @@ static void ReadList(LPCSTR key, LPCSTR def, int* values, int count) {
   ReadNumbers(text, values, count);
 }
 
+// A one-number setting, read with its sign and without wrapping, so that "-1" or a huge number
+// gets the fallback and never passes for 0 or 1.
 static BOOL Flag(LPCSTR key, int def, int fallback) {
-  int value = static_cast<int>(GetPrivateProfileInt(kSection, key, def, kFile));
+  char text[35];
+  GetPrivateProfileString(kSection, key, "", text, sizeof text, kFile);
+  int value = def;
+  if (text[0]) {
+    value = fallback;
+    ReadNumbers(text, &value, 1);
+  }
   return value == 0 || value == 1 ? value : fallback;
 }
 

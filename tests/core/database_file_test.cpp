@@ -305,6 +305,42 @@ TEST_F(DatabaseFileTest, AFailedWriteKeepsTheOldFileWhole) {
   EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"rock.sfd"})) << "the partial file was left behind";
 }
 
+// The new file goes beside the old one under a spare name: a file of the user's that already
+// has the first spare name is neither emptied nor replaced, and a target that could not be
+// written over (here a folder of that name) fails as an open does.
+TEST_F(DatabaseFileTest, SavingLeavesOtherFilesAloneAndRefusesWhatItCouldNotOverwrite) {
+  Bytes keep = MakeRecords(1, 7);
+  ASSERT_TRUE(WriteBytes(temp_.file("rock.$$$"), keep));
+  Bytes records = MakeRecords(2, 5);
+  ASSERT_EQ(InitStore(static_cast<DWORD>(records.size())), 1);
+  RecordCount = 2;
+  ASSERT_EQ(LockStore(), 1);
+  for (int i = 0; i < 2; i++) std::memcpy(RecordTable[i], &records[i * RECORD_SIZE], RECORD_SIZE);
+  UnlockStore();
+  lstrcpyn(CurrentFile, "rock.sfd", sizeof CurrentFile);
+  Modified = 1;
+  {
+    BoxRecorder boxes;
+    EXPECT_EQ(SaveDatabase(), 1);
+    EXPECT_TRUE(boxes.boxes().empty());
+  }
+  EXPECT_EQ(ReadBytes(temp_.file("rock.sfd")), records);
+  EXPECT_EQ(ReadBytes(temp_.file("rock.$$$")), keep);
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"rock.$$$", "rock.sfd"}));
+
+  std::filesystem::create_directory(temp_.file("tape.sfd"));
+  lstrcpyn(CurrentFile, "tape.sfd", sizeof CurrentFile);
+  Modified = 1;
+  BoxRecorder boxes;
+  EXPECT_EQ(SaveDatabase(), 0);
+  std::string upper = dir_ + "\\TAPE.SFD";
+  AnsiUpper(upper.data());
+  EXPECT_EQ(boxes.boxes(), (std::vector<ShownBox>{{STOPBOX, "\nError opening '" + upper + "'"}, {"DEBUG", upper}}));
+  EXPECT_EQ(Modified, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(temp_.file("tape.sfd")));
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"rock.$$$", "rock.sfd"}));
+}
+
 TEST(FileNames, SplitPathCutsAtTheLastBackslashOrColon) {
   struct Case {
     const char* path;

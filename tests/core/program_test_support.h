@@ -3,6 +3,7 @@
 #pragma once
 #include "shell/message_box.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct ShownBox {
   std::string text;
   bool operator==(const ShownBox&) const = default;
 };
+// So that a failed comparison shows the boxes, not their bytes.
+inline void PrintTo(const ShownBox& box, std::ostream* os) { *os << box.kind << ": \"" << box.text << "\""; }
 
 // Collects every box shown while it lives and answers each with `answer`.
 class BoxRecorder {

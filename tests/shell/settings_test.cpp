@@ -96,6 +96,12 @@ TEST_F(SettingsTest, BadValuesFallBackSilently) {
       {"Print=5 5 5 5 5 5 5 5", [] { EXPECT_EQ(Print(), (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0})); }},
       {"Print=0 0 0 1 0 0 1 1", [] { EXPECT_EQ(Print(), (std::vector<int>{0, 0, 0, 1, 0, 0, 1, 1})); }},
       {"Sort=99999999999999999999 1", [] { EXPECT_EQ(Sort()[0], 5); }},
+      // Numbers that would wrap round to a valid value, and signs, still get the fallback.
+      {"ConfirmDelete=-1", [] { EXPECT_EQ(ConfirmDelete, 1); }},
+      {"ConfirmDelete=4294967296", [] { EXPECT_EQ(ConfirmDelete, 1); }},
+      {"Index=4294967297", [] { EXPECT_EQ(ShowIndex, 0); }},
+      {"Sort=4294967296", [] { EXPECT_EQ(Sort()[0], 5); }},
+      {"View=4294967296 1 1 1 1 1 1 1", [] { EXPECT_EQ(ViewMask[MASK_ARTIST], 1); }},
       {"LastDir=C:\\DATA\\", [] { EXPECT_STREQ(CurrentDir, "C:\\DATA\\"); }},
   };
   for (const Case& c : cases) {
