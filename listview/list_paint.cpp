@@ -90,6 +90,8 @@ void PaintRecordRow(HDC dc, int record, int x, int y, int right, int char_width)
 }
 
 void SetRowHighlight(int row, BOOL on) {
+  // Row 0 is the header band, and "no bar" is row 0: there is never a bar to draw or clear there.
+  if (row < 1) return;
   const int rec = RowRecord(row);
   HDC dc = GetDC(ListWindow);
   if (!dc) return;
