@@ -77,11 +77,8 @@ int CreateMainWindow(HINSTANCE instance, int show) {
 // Opens and loads the database named on the command line; the whole line is one name.
 static void OpenCommandLineFile(LPCSTR command_line) {
   char upper[2 * (FILE_NAME_CHARS + 1)];
-  if (lstrlen(command_line) > FILE_NAME_CHARS) {
-    ShowNameTooLong(command_line);
-    return;
-  }
-  DbFileHandle = OpenFile(command_line, &DbOfStruct, OF_READ);
+  // A name too long to be kept as the current file cannot be opened either.
+  DbFileHandle = lstrlen(command_line) > FILE_NAME_CHARS ? HFILE_ERROR : OpenFile(command_line, &DbOfStruct, OF_READ);
   int64_t size = DbFileHandle != HFILE_ERROR ? GetFileSize64(DbFileHandle) : -1;
   if (size < 0) {
     if (DbFileHandle != HFILE_ERROR) _lclose(DbFileHandle);

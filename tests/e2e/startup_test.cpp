@@ -76,6 +76,7 @@ TEST_F(StartupTest, ANameThatCannotBeOpenedIsReportedAndTheProgramGoesOnUntitled
   const std::vector<std::vector<std::string>> command_lines = {
       {temp_.file("missing.sfd")},
       {temp_.file("a.sfd"), temp_.file("b.sfd")},
+      {temp_.file(std::string(140, 'x') + ".sfd")},  // longer than a file name can be kept
   };
   std::ofstream(temp_.file("a.sfd")).put('\0');
   for (const auto& args : command_lines) {
