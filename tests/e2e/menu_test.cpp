@@ -61,9 +61,7 @@ TEST_F(MenuTest, AtStartUpTheRecordCommandsAreGrayAndTheirAcceleratorsDoNothing)
   ASSERT_TRUE(session_.Click((file.left + file.right) / 2, (file.top + file.bottom) / 2)) << session_.Error();
   ASSERT_TRUE(user::MenuIsOpen());
   EXPECT_EQ(HintId, 100);
-  const char* dir = std::getenv("SONAFILE_SCREENSHOT_DIR");
-  const std::string path = std::string(dir ? dir : temp_.path().c_str()) + "/menu-open.png";
-  ASSERT_TRUE(session_.Screenshot(path)) << session_.Error();
+  screen_checks::KeepScreenshot(session_, temp_, "menu-open.png");
   ASSERT_TRUE(session_.Key("escape")) << session_.Error();
   ASSERT_TRUE(session_.Key("escape")) << session_.Error();
   session_.End();

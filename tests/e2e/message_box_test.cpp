@@ -302,19 +302,15 @@ TEST_F(BoxTest, BoxesStandOverTheMainWindowWhereverItIsAndWhoeverOwnsThem) {
   }
 }
 
-// The pictures in docs/: set SONAFILE_SCREENSHOT_DIR to keep them.
-void KeepScreenshot(driver::Session& session, const testing_support::TempDir& temp, const std::string& name) {
-  const char* dir = std::getenv("SONAFILE_SCREENSHOT_DIR");
-  const std::string path = std::string(dir ? dir : temp.path().c_str()) + "/" + name;
-  ASSERT_TRUE(session.Screenshot(path)) << session.Error();
-  EXPECT_TRUE(testing_support::FileExists(path));
-}
-
 // The boxes of the program itself, reached as a user reaches them.
 class ProgramBoxTest : public BoxTest {
  protected:
+  // The three records of the fixture, or as many made-up ones.
   void StartWith(int records) {
-    screen_checks::WriteCollection(temp_.file("rock.sfd"), records);
+    if (records == 3)
+      std::filesystem::copy_file(SONAFILE_FIXTURES "/rock.sfd", temp_.file("rock.sfd"));
+    else
+      screen_checks::WriteCollection(temp_.file("rock.sfd"), records);
     ASSERT_TRUE(session_.Start(kSonafile, {temp_.file("rock.sfd")})) << session_.Error();
     ASSERT_EQ(RecordCount, records);
   }
@@ -328,7 +324,7 @@ TEST_F(ProgramBoxTest, TheRecordLimitStopsAddingWithAStopBox) {
     SCOPED_TRACE(how);
     Do(how);
     ExpectBox(KindNamed(STOPBOX), "\nRecord limit has been reached", {1}, MainWindow);
-    if (std::string(how) == "insert") KeepScreenshot(session_, temp_, "stopbox.png");
+    if (std::string(how) == "insert") screen_checks::KeepScreenshot(session_, temp_, "stopbox.png");
     Do("click 1");
     ExpectNoBox();
   }
@@ -337,13 +333,13 @@ TEST_F(ProgramBoxTest, TheRecordLimitStopsAddingWithAStopBox) {
 
 TEST_F(ProgramBoxTest, DeletingAsksYesOrNoAndWithNothingLeftSaysSo) {
   StartWith(3);
-  const std::string question = "Delete this Record?\n\nArtist: Artist 0\nTitle: Title 0";
+  const std::string question = "Delete this Record?\n\nArtist: The Lamplighters\nTitle: Night Drive";
   // Escape and the system menu's Close are answers other than Yes: nothing is deleted.
   for (const char* how : {"escape", "close", "type n"}) {
     SCOPED_TRACE(how);
     Do("delete");
     ExpectBox(KindNamed(YESNO), question, {0, 2, 3}, MainWindow);
-    if (std::string(how) == "escape") KeepScreenshot(session_, temp_, "yesno.png");
+    if (std::string(how) == "escape") screen_checks::KeepScreenshot(session_, temp_, "yesno.png");
     Do(how);
     ExpectNoBox();
     EXPECT_EQ(RecordCount, 3);
@@ -357,7 +353,7 @@ TEST_F(ProgramBoxTest, DeletingAsksYesOrNoAndWithNothingLeftSaysSo) {
     SCOPED_TRACE(how);
     Do(how);
     ExpectBox(KindNamed(EXCLBOX), "\nNo record has been selected", {1}, MainWindow);
-    if (std::string(how) == "delete") KeepScreenshot(session_, temp_, "exclbox.png");
+    if (std::string(how) == "delete") screen_checks::KeepScreenshot(session_, temp_, "exclbox.png");
     Do("return");
     ExpectNoBox();
   }
@@ -373,7 +369,7 @@ TEST_F(ProgramBoxTest, ClosingWithChangesAsksYesNoOrCancel) {
     SCOPED_TRACE(how);
     Do("alt+f4");
     ExpectBox(KindNamed(YESNOCANCEL), "\nSave current changes to: 'ROCK.SFD'", {1, 2}, MainWindow);
-    if (std::string(how) == "close") KeepScreenshot(session_, temp_, "yesnocancel.png");
+    if (std::string(how) == "close") screen_checks::KeepScreenshot(session_, temp_, "yesnocancel.png");
     Do(how);
     ASSERT_TRUE(session_.Running());
     ExpectNoBox();
@@ -389,7 +385,7 @@ TEST_F(BoxTest, AnInformationBoxForThePictures) {
   g_requests.push_back({INFOBOX, "\nWildcards not allowed"});
   StartBoxes();
   ExpectBox(KindNamed(INFOBOX), "\nWildcards not allowed", {1}, MainWindow);
-  KeepScreenshot(session_, temp_, "infobox.png");
+  screen_checks::KeepScreenshot(session_, temp_, "infobox.png");
 }
 
 }  // namespace

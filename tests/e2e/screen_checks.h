@@ -7,8 +7,11 @@
 #include "test_support.h"
 #include "win16.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -163,6 +166,14 @@ inline void WriteSettings(const testing_support::TempDir& temp, bool bar, int cl
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
     ini << "WinPos=10 10 " << (r.right - r.left) << " " << (r.bottom - r.top) << "\n";
   }
+}
+
+// The pictures in docs/ (screens.md): kept in SONAFILE_SCREENSHOT_DIR when it is set.
+inline void KeepScreenshot(driver::Session& session, const testing_support::TempDir& temp, const std::string& name) {
+  const char* dir = std::getenv("SONAFILE_SCREENSHOT_DIR");
+  const std::string path = std::string(dir ? dir : temp.path().c_str()) + "/" + name;
+  ASSERT_TRUE(session.Screenshot(path)) << session.Error();
+  EXPECT_TRUE(testing_support::FileExists(path));
 }
 
 }  // namespace screen_checks

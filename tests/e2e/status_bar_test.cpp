@@ -35,13 +35,15 @@ class StatusBarTest : public ProgramTest {
     HintId = 0;
   }
 
+  // With the fixture's three records for "rock.sfd", `records` made-up ones for another name.
   void Start(bool bar, int client_width, const std::string& collection = "", int records = 3) {
     screen_checks::WriteSettings(temp_, bar, client_width);
     std::vector<std::string> args;
-    if (!collection.empty()) {
+    if (collection == "rock.sfd")
+      std::filesystem::copy_file(SONAFILE_FIXTURES "/rock.sfd", temp_.file(collection));
+    else if (!collection.empty())
       screen_checks::WriteCollection(temp_.file(collection), records);
-      args.push_back(temp_.file(collection));
-    }
+    if (!collection.empty()) args.push_back(temp_.file(collection));
     ASSERT_TRUE(session_.Start(kSonafile, args)) << session_.Error();
     if (client_width) {
       ASSERT_EQ(ClientWidth(), client_width);
@@ -169,6 +171,7 @@ TEST_F(StatusBarTest, HintsFollowTheMouseAndTheKeyboardThroughTheMenus) {
   EXPECT_FALSE(user::MenuIsOpen());
   EXPECT_EQ(HintId, IDS_READY);
   ExpectBarWithTotal("Ready");
+  screen_checks::KeepScreenshot(session_, temp_, "status-bar.png");
 
   // The keyboard: a menu opened with its letter shows its first item; the arrows step over
   // separators and from popup to popup.
