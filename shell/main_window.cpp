@@ -62,8 +62,8 @@ int CreateMainWindow(HINSTANCE instance, int show) {
   AccelTable = LoadAccelerators(instance, "SonafileAccelerators");
   WaitCursor = LoadCursor(0, IDC_WAIT);
   LoadSettings(MainWindow);
-  // The window had its first size before the settings turned the bar on; a placement from the
-  // settings brings a new size only when it differs from that one.
+  // The window had its sizes, the first one and any placement from the settings, before the
+  // settings turned the bar on: lay it out again for the bar.
   if (ShowStatusBar) {
     RECT client;
     GetClientRect(MainWindow, &client);

@@ -98,6 +98,12 @@ TEST_F(StatusBarTest, SeparatorAndTotalNeedAClientAreaWiderThan370) {
     const int w = c.width;
     const int edge = c.separator ? c.separator : w - 120;
     EXPECT_EQ(PanelEdge, edge);
+    // Turned on by the settings: checked in the View menu, the list ending above the bar.
+    EXPECT_TRUE(GetMenuState(MainMenu, IDM_STATUSBAR, MF_BYCOMMAND) & MF_CHECKED);
+    RECT list, client;
+    GetWindowRect(ListWindow, &list);
+    GetClientRect(MainWindow, &client);
+    EXPECT_EQ(list.bottom - list.top, client.bottom - STATUS_BAR_HEIGHT);
 
     // The strip spans the width: black and white lines on top, a sunken panel 4 pixels in from
     // both ends between rows 5 and 20.
