@@ -302,6 +302,17 @@ TEST_F(BoxTest, BoxesStandOverTheMainWindowWhereverItIsAndWhoeverOwnsThem) {
   }
 }
 
+// A kind without a template makes no box and answers -1, which no caller takes for Yes; the
+// next box comes as usual.
+TEST_F(BoxTest, ABoxThatCannotBeMadeAnswersMinusOne) {
+  g_requests.push_back({"NOSUCHBOX", "\nWildcards not allowed"});
+  g_requests.push_back({INFOBOX, "\nWildcards not allowed"});
+  StartBoxes();
+  ASSERT_EQ(g_results, std::vector<int>{-1});
+  ExpectBox(KindNamed(INFOBOX), "\nWildcards not allowed", {1}, MainWindow);
+  screen_checks::KeepScreenshot(session_, temp_, "infobox.png");
+}
+
 // The boxes of the program itself, reached as a user reaches them.
 class ProgramBoxTest : public BoxTest {
  protected:
@@ -381,11 +392,5 @@ TEST_F(ProgramBoxTest, ClosingWithChangesAsksYesNoOrCancel) {
   EXPECT_EQ(testing_support::ReadBytes(temp_.file("rock.sfd")).size(), 3u * RECORD_SIZE);
 }
 
-TEST_F(BoxTest, AnInformationBoxForThePictures) {
-  g_requests.push_back({INFOBOX, "\nWildcards not allowed"});
-  StartBoxes();
-  ExpectBox(KindNamed(INFOBOX), "\nWildcards not allowed", {1}, MainWindow);
-  screen_checks::KeepScreenshot(session_, temp_, "infobox.png");
-}
 
 }  // namespace
