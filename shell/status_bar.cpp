@@ -16,7 +16,7 @@ short PanelEdge;
 #define STRIP_RIGHT_END 62
 #define SEPARATOR_WIDTH 10
 #define TOTAL_PANEL_WIDTH 120
-// Below this edge the text panel would be too narrow to share with the record total.
+// Up to this edge the text panel is too narrow to share the bar with the record total.
 #define MIN_PANEL_EDGE 250
 
 void BuildStatusStrip(HWND window) {
