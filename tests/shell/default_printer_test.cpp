@@ -53,8 +53,11 @@ TEST(DefaultPrinter, IsBuiltFromTheDeviceLineOfWinIni) {
   EXPECT_STREQ(settings->DeviceData, "Office Laser");
   EXPECT_STREQ(settings->Driver, "PSDRV");  // as WIN.INI writes it, without extension
   EXPECT_STREQ(settings->Port, "LPT1:");
-  EXPECT_EQ(settings->ModeKind, 0);
-  EXPECT_EQ(settings->ModeSize, 0);
+  // The block is packed as the driver reads it: copy its words before comparing them.
+  WORD mode_kind = settings->ModeKind;
+  short mode_size = settings->ModeSize;
+  EXPECT_EQ(mode_kind, 0);
+  EXPECT_EQ(mode_size, 0);
   GlobalUnlock(block);
   EXPECT_EQ(GlobalFree(block), 0);
 
