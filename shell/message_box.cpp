@@ -64,6 +64,6 @@ void PlaceDialog(HWND dialog, HWND owner) {
   // bottom edges are left open.
   if (x <= 0) x = 0;
   if (y <= 0) y = 0;
-  SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(dialog, HWND_TOP, x, y, w, h, SWP_NOACTIVATE);
   ShowWindow(dialog, SW_SHOW);
 }
