@@ -6,6 +6,8 @@
 #include "gdi/gdi_objects.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace user {
 
@@ -89,22 +91,40 @@ Window* FindPaintable(Window* w, HWND filter) {
 void CopyScreenPixels(const gfx::Region& dest, int dx, int dy) {
   State& s = S();
   if (dest.empty()) return;
-  gfx::Rect to = dest.bounds().intersect(s.screen.bounds());
-  gfx::Rect from = to.offset(-dx, -dy).intersect(s.screen.bounds());
-  if (from.empty()) return;
-  // Taken aside first: the source and the destination may overlap.
-  gfx::Surface copy(from.width(), from.height());
-  for (int y = 0; y < from.height(); ++y)
-    std::copy_n(s.screen.row(from.top + y) + from.left, from.width(), copy.row(y));
+  // Only pixels whose source is on the screen too can be moved.
+  const gfx::Rect screen = s.screen.bounds();
+  const gfx::Rect reach = screen.intersect(screen.offset(dx, dy));
+  std::vector<gfx::Rect> parts;
+  parts.reserve(dest.rects().size());
+  gfx::Rect moved;
   for (const gfx::Rect& part : dest.rects()) {
-    gfx::Rect r = part.intersect(to);
-    for (int y = r.top; y < r.bottom; ++y) {
-      int sy = y - dy - from.top, sx = r.left - dx - from.left;
-      if (r.empty() || sy < 0 || sy >= copy.height() || sx < 0 || sx + r.width() > copy.width()) continue;
-      std::copy_n(copy.row(sy) + sx, r.width(), s.screen.row(y) + r.left);
+    gfx::Rect r = part.intersect(reach);
+    if (r.empty()) continue;
+    parts.push_back(r);
+    moved = moved.unite(r);
+  }
+  if (parts.empty()) return;
+  // The pixels move in place, in an order that reads every source before it is overwritten:
+  // rows against the direction of the move, so that a row's source row (another row) is still as
+  // it was; along a row only when the move is sideways alone. Within one span memmove takes
+  // care of the overlap.
+  if (dy == 0)
+    std::sort(parts.begin(), parts.end(), [dx](const gfx::Rect& a, const gfx::Rect& b) {
+      return dx > 0 ? a.left > b.left : a.left < b.left;
+    });
+  const size_t stride = static_cast<size_t>(s.screen.width());
+  uint32_t* pixels = s.screen.data();
+  const int first = dy > 0 ? moved.bottom - 1 : moved.top, last = dy > 0 ? moved.top - 1 : moved.bottom;
+  const int step = dy > 0 ? -1 : 1;
+  for (int y = first; y != last; y += step) {
+    uint32_t* to_row = pixels + static_cast<size_t>(y) * stride;
+    const uint32_t* from_row = pixels + static_cast<size_t>(y - dy) * stride;
+    for (const gfx::Rect& r : parts) {
+      if (y < r.top || y >= r.bottom) continue;
+      std::memmove(to_row + r.left, from_row + (r.left - dx), static_cast<size_t>(r.width()) * sizeof(uint32_t));
     }
   }
-  MarkDirty(to);
+  MarkDirty(moved);
 }
 
 void RefreshDCs() {
@@ -308,7 +328,6 @@ BOOL LockWindowUpdate(HWND h) {
 }
 
 void ScrollWindow(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip) {
-  user::State& s = S();
   Window* w = W(h);
   if (!w || (dx == 0 && dy == 0)) return;
   gfx::Rect client = user::ClientBounds(w);

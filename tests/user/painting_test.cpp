@@ -149,6 +149,71 @@ TEST_F(PaintTest, ScrollingFromUnderAnotherWindowRepaintsWhatCouldNotBeCopied) {
   EXPECT_EQ(Pixel(50, 65), kWhite);        // the cover itself is left alone
 }
 
+// In every direction, with the source and destination overlapping and a window over part of
+// them: each pixel that can be copied shows its source, everything else of the area is painted
+// again, and nothing outside the area changes.
+TEST_F(PaintTest, ScrollWindowCopiesEachPixelFromItsSourceInEveryDirection) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  // A wide cover, and a thin one narrower than the moves, so that a row holds pieces whose
+  // sources lie under their neighbours' destinations.
+  const gfx::Rect covers[] = {{60, 30, 90, 55}, {40, 70, 43, 95}};
+  for (const gfx::Rect& cover : covers) Make(WS_POPUP | WS_VISIBLE, cover.left, cover.top, cover.width(), cover.height());
+  auto covered = [&](int x, int y) { return covers[0].contains(x, y) || covers[1].contains(x, y); };
+  Run();
+  auto pattern = [](int x, int y) { return gfx::PixelFromColorref(RGB(x * 2 + 1, y * 2 + 1, 50)); };
+  handler = [](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT all{0, 0, 100, 100};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EndPaint(h, &ps);
+    *r = 0;
+    return true;
+  };
+  struct Case {
+    int dx, dy;
+    const RECT* scroll;
+    const RECT* clip;
+  };
+  const RECT inner{10, 10, 90, 90}, band{0, 20, 100, 70};
+  const Case cases[] = {
+      {0, -7, nullptr, nullptr}, {0, 7, nullptr, nullptr}, {9, 0, nullptr, nullptr}, {-9, 0, nullptr, nullptr},
+      {5, 6, &inner, &inner},    {-5, -6, &inner, &inner}, {5, -6, &inner, &band},   {-5, 6, nullptr, &band},
+      {1, 0, &band, &band},      {0, -1, &inner, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "dx " << c.dx << " dy " << c.dy);
+    HDC dc = GetDC(w);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) SetPixel(dc, x, y, gfx::ColorrefFromPixel(pattern(x, y)));
+    ReleaseDC(w, dc);
+    ValidateRect(w, nullptr);
+    ScrollWindow(w, c.dx, c.dy, c.scroll, c.clip);
+    Run();
+
+    const gfx::Rect client{0, 0, 100, 100};
+    auto rect = [&](const RECT* r) { return r ? client.intersect({r->left, r->top, r->right, r->bottom}) : client; };
+    const gfx::Rect scrolled = rect(c.scroll), area = scrolled.intersect(rect(c.clip));
+    auto shown = [&](int x, int y) { return client.contains(x, y) && !covered(x, y); };
+    int wrong = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        uint32_t want;
+        if (covered(x, y))
+          want = kWhite;
+        else if (!area.contains(x, y))
+          want = pattern(x, y);
+        else if (int sx = x - c.dx, sy = y - c.dy; scrolled.contains(sx, sy) && shown(sx, sy))
+          want = pattern(sx, sy);
+        else
+          want = 0;  // painted again
+        wrong += Pixel(x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(PaintTest, AMovedWindowTakesItsPixelsAlongAndPaintsOnlyWhatWasHidden) {
   HWND w = Make(WS_POPUP | WS_VISIBLE, 100, 100, 100, 100);
   Run();
