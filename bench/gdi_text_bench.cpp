@@ -30,6 +30,20 @@ void BM_TextOutLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TextOutLine)->Arg(SYSTEM_FONT)->Arg(ANSI_VAR_FONT);
 
+// The same line where the clipping lets none of it through, as for the rows above and below a
+// repainted strip of the list.
+void BM_TextOutLineClippedOut(benchmark::State& state) {
+  ScreenBitmap screen;
+  SelectObject(screen.dc, GetStockObject(SYSTEM_FONT));
+  const char* line = "Pink Floyd          The Dark Side of the Moon     Harvest  ";
+  int n = static_cast<int>(std::strlen(line));
+  TextOut(screen.dc, 8, 8, line, n);
+  IntersectClipRect(screen.dc, 0, 700, 1024, 716);
+  for (auto _ : state) benchmark::DoNotOptimize(TextOut(screen.dc, 8, 100, line, n));
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TextOutLineClippedOut);
+
 void BM_FillRectScreen(benchmark::State& state) {
   ScreenBitmap screen;
   HBRUSH brush = CreateSolidBrush(RGB(192, 192, 192));

@@ -71,28 +71,45 @@ bool Canvas::BrushInk(HBRUSH brush, Ink& ink) const {
   return true;
 }
 
+void Canvas::FillRow(uint32_t* row, int y, int a, int b, const Ink& ink, int rop2) {
+  if (rop2 == R2_COPYPEN && !ink.tiled) {
+    std::fill(row + a, row + b, ink.solid);
+  } else if (rop2 == R2_COPYPEN) {
+    for (int x = a; x < b; ++x) row[x] = ink.at(x, y);
+  } else {
+    for (int x = a; x < b; ++x) row[x] = ApplyRop2(rop2, ink.at(x, y), row[x]);
+  }
+}
+
 void Canvas::FillSpan(int y, int x0, int x1, const Ink& ink, int rop2) {
   if (x1 <= x0 || y < bounds_.top || y >= bounds_.bottom) return;
   for (const gfx::Rect& c : clip_) {
     if (y < c.top || y >= c.bottom) continue;
     int a = std::max(x0, c.left), b = std::min(x1, c.right);
     if (a >= b) continue;
-    uint32_t* row = surface_->row(y);
-    if (rop2 == R2_COPYPEN && !ink.tiled) {
-      std::fill(row + a, row + b, ink.solid);
-    } else if (rop2 == R2_COPYPEN) {
-      for (int x = a; x < b; ++x) row[x] = ink.at(x, y);
-    } else {
-      for (int x = a; x < b; ++x) row[x] = ApplyRop2(rop2, ink.at(x, y), row[x]);
-    }
-    dirty_ = dirty_.unite({a, y, b, y + 1});
+    FillRow(surface_->row(y), y, a, b, ink, rop2);
+    Note({a, y, b, y + 1});
   }
 }
 
 void Canvas::FillRect(const gfx::Rect& r, const Ink& ink, int rop2) {
   gfx::Rect area = r.intersect(bounds_);
   if (area.empty()) return;
-  for (int y = area.top; y < area.bottom; ++y) FillSpan(y, area.left, area.right, ink, rop2);
+  // Piece by piece of the clipping, which never overlap: each pixel is painted once, as span by
+  // span would, without looking through the pieces again for every row.
+  for (const gfx::Rect& c : clip_) {
+    gfx::Rect part = area.intersect(c);
+    if (part.empty()) continue;
+    for (int y = part.top; y < part.bottom; ++y) FillRow(surface_->row(y), y, part.left, part.right, ink, rop2);
+    Note(part);
+  }
+}
+
+bool Canvas::Inside(const gfx::Rect& r) const {
+  if (r.empty()) return false;
+  for (const gfx::Rect& c : clip_)
+    if (r.left >= c.left && r.right <= c.right && r.top >= c.top && r.bottom <= c.bottom) return true;
+  return false;
 }
 
 bool Canvas::Visible(int x, int y) const {
@@ -106,7 +123,7 @@ void Canvas::Plot(int x, int y, uint32_t pixel, int rop2) {
   if (!Visible(x, y)) return;
   uint32_t& p = surface_->row(y)[x];
   p = rop2 == R2_COPYPEN ? pixel : ApplyRop2(rop2, pixel, p);
-  dirty_ = dirty_.unite({x, y, x + 1, y + 1});
+  Note({x, y, x + 1, y + 1});
 }
 
 }  // namespace gdi

@@ -4,6 +4,7 @@
 #pragma once
 #include "gdi/device_context.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -88,10 +89,26 @@ class Canvas {
   void FillRect(const gfx::Rect& r, const Ink& ink, int rop2 = R2_COPYPEN);
   void Plot(int x, int y, uint32_t pixel, int rop2 = R2_COPYPEN);
   bool Visible(int x, int y) const;
+  // True when r lies wholly inside one piece of the clipping, so that code writing the surface
+  // itself may paint there without clipping each pixel.
+  bool Inside(const gfx::Rect& r) const;
   // Notes pixels changed by code that writes the surface itself.
   void Touch(const gfx::Rect& r) { dirty_ = dirty_.unite(r); }
 
  private:
+  static void FillRow(uint32_t* row, int y, int a, int b, const Ink& ink, int rop2);
+  // Grows the changed box by a rectangle that is known not to be empty; called for every span.
+  void Note(const gfx::Rect& r) {
+    if (dirty_.empty()) {
+      dirty_ = r;
+      return;
+    }
+    dirty_.left = std::min(dirty_.left, r.left);
+    dirty_.top = std::min(dirty_.top, r.top);
+    dirty_.right = std::max(dirty_.right, r.right);
+    dirty_.bottom = std::max(dirty_.bottom, r.bottom);
+  }
+
   DeviceContext* dc_ = nullptr;
   gfx::Surface* surface_ = nullptr;
   bool mono_ = false;

@@ -331,6 +331,21 @@ const RealizedFont& Build(size_t face_index, const Geometry& g, const Style& st)
   f.line_thickness = std::max(1, g.em / 16);
   f.underline_row = std::min(g.ascent + std::max(0, (g.descent - 1) / 2), tm.tmHeight - f.line_thickness);
   f.strikeout_row = std::max(0, g.ascent - std::max(1, (g.em * 28 + 50) / 100));
+  bool inked = false;
+  for (const Glyph& glyph : set.glyphs) {
+    if (glyph.runs.empty()) continue;
+    int left = glyph.left + glyph.ink_x0, right = glyph.left + glyph.ink_x1;
+    int top = tm.tmAscent - glyph.top + glyph.ink_y0, bottom = tm.tmAscent - glyph.top + glyph.ink_y1;
+    f.ink_left = inked ? std::min(f.ink_left, left) : left;
+    f.ink_right = inked ? std::max(f.ink_right, right) : right;
+    f.ink_top = inked ? std::min(f.ink_top, top) : top;
+    f.ink_bottom = inked ? std::max(f.ink_bottom, bottom) : bottom;
+    inked = true;
+  }
+  if (f.clip_to_cell) {
+    f.ink_top = std::max(f.ink_top, 0);
+    f.ink_bottom = std::min(f.ink_bottom, static_cast<int>(tm.tmHeight));
+  }
   return cache->emplace(key, std::move(r)).first->second->font;
 }
 

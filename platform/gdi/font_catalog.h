@@ -21,6 +21,9 @@ struct Glyph {
   int left = 0;  // the glyph's left edge, from the pen position
   int top = 0;   // the glyph's top row, above the baseline
   std::vector<Run> runs;
+  // The box around the runs, from the glyph's left edge and top row; empty for a blank glyph.
+  // Text drawing uses it to pass over glyphs that lie outside the clipping.
+  int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
 };
 
 // A font as it is drawn: one glyph for every Windows-1252 byte, and its metrics.
@@ -31,6 +34,9 @@ struct RealizedFont {
   int strikeout_row = 0;   // first strike-out row, below the top of the cell
   int line_thickness = 1;  // rows of either line
   bool clip_to_cell = false;  // a raster face: no glyph reaches outside its cell, as in a real strike
+  // Where any glyph's pixels may lie: columns from the pen position, rows from the top of the
+  // cell (already kept inside the cell for a raster face). Empty when every glyph is blank.
+  int ink_left = 0, ink_right = 0, ink_top = 0, ink_bottom = 0;
   const Glyph* glyphs = nullptr;  // 256 entries, owned by the catalog
   const Glyph& glyph(unsigned char c) const { return glyphs[c]; }
 };

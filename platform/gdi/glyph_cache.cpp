@@ -78,6 +78,13 @@ Glyph Render(FT_Face face, FT_UInt index, bool embolden, bool slant) {
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
   TakeRuns(slot->bitmap, embolden, g);
+  for (size_t i = 0; i < g.runs.size(); ++i) {
+    const Glyph::Run& r = g.runs[i];
+    g.ink_x0 = i ? std::min<int>(g.ink_x0, r.x0) : r.x0;
+    g.ink_x1 = i ? std::max<int>(g.ink_x1, r.x1) : r.x1;
+    g.ink_y0 = i ? std::min<int>(g.ink_y0, r.y) : r.y;
+    g.ink_y1 = i ? std::max<int>(g.ink_y1, r.y + 1) : r.y + 1;
+  }
   return g;
 }
 

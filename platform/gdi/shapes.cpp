@@ -108,6 +108,25 @@ void DrawLine(Canvas& c, PenInk& pen, int x0, int y0, int x1, int y1) {
   long long steps = std::max(std::llabs(static_cast<long long>(x1) - x0), std::llabs(static_cast<long long>(y1) - y0));
   const gfx::Rect& b = c.clip_bounds();
   if (steps <= 2LL * (b.width() + b.height()) + 64) {
+    // A line that misses the clipping altogether only moves the dash pattern on, one step for
+    // every pixel it would have drawn.
+    int reach = std::max(pen.width, 1);
+    gfx::Rect box{std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + reach + 1,
+                  std::max(y0, y1) + reach + 1};
+    if (box.intersect(b).empty()) {
+      pen.step += static_cast<int>(steps);
+      return;
+    }
+    // A thin solid line along a row or a column is one span: the same pixels, each once.
+    if (pen.width == 1 && pen.style != PS_DASH && pen.style != PS_DOT && (x0 == x1 || y0 == y1)) {
+      Ink ink;
+      ink.solid = pen.color;
+      gfx::Rect span = x0 == x1 ? gfx::Rect{x0, y0 < y1 ? y0 : y1 + 1, x0 + 1, y0 < y1 ? y1 : y0 + 1}
+                                : gfx::Rect{x0 < x1 ? x0 : x1 + 1, y0, x0 < x1 ? x1 : x0 + 1, y0 + 1};
+      c.FillRect(span, ink, pen.rop2);
+      pen.step += static_cast<int>(steps);
+      return;
+    }
     Bresenham(c, pen, x0, y0, x1, y1);
     return;
   }

@@ -21,30 +21,76 @@ int MeasureText(const fonts::RealizedFont& font, const char* text, int count, in
   return w;
 }
 
+namespace {
+
+bool Meets(const std::vector<gfx::Rect>& clip, const gfx::Rect& box) {
+  for (const gfx::Rect& c : clip)
+    if (!c.intersect(box).empty()) return true;
+  return false;
+}
+
+}  // namespace
+
 int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
   const TEXTMETRIC& tm = font.metrics;
-  int width = 0;
-  if (run.dx)
-    for (int i = 0; i < run.count; ++i) width += run.dx[i];
-  else
-    width = MeasureText(font, run.text, run.count, run.extra);
+  // The pen's leftmost and rightmost positions bound where the glyphs go; advances may be
+  // negative (a negative extra, or the caller's own widths).
+  long long pen = run.left, lowest = pen, highest = pen;
+  for (int i = 0; i < run.count; ++i) {
+    pen += run.dx ? run.dx[i] : font.glyph(static_cast<unsigned char>(run.text[i])).advance + run.extra;
+    lowest = std::min(lowest, pen);
+    highest = std::max(highest, pen);
+  }
+  int width = static_cast<int>(pen - run.left);
+
+  // Nothing to do when no pixel the run could touch is inside the clipping: the rows above and
+  // below a repainted strip cost no more than this.
+  gfx::Rect reach;
+  if (run.count > 0 && font.ink_right > font.ink_left)
+    reach = MovedRect(lowest + font.ink_left, font.ink_top, highest + font.ink_right, font.ink_bottom, {0, run.top});
+  if (run.opaque || tm.tmUnderlined || tm.tmStruckOut) {
+    // The cell, and the lines, wherever the font puts them.
+    int cell_top = 0, cell_bottom = tm.tmHeight;
+    auto line = [&](int row) {
+      cell_top = std::min(cell_top, row);
+      cell_bottom = std::max(cell_bottom, row + font.line_thickness);
+    };
+    if (tm.tmUnderlined) line(font.underline_row);
+    if (tm.tmStruckOut) line(font.strikeout_row);
+    reach = reach.unite(MovedRect(run.left, cell_top, static_cast<long long>(run.left) + width, cell_bottom, {0, run.top}));
+  }
+  if (reach.empty() || reach.intersect(c.clip_bounds()).empty() || !Meets(c.clip(), reach)) return width;
+
   if (run.opaque) c.FillRect({run.left, run.top, run.left + width, run.top + tm.tmHeight}, c.SolidInk(c.state().bk_color));
 
   Ink ink = c.SolidInk(c.state().text_color);
   int baseline = run.top + tm.tmAscent;
   // Accents over small capitals reach a row above some cells; a raster strike keeps them inside.
   int first_row = font.clip_to_cell ? run.top : INT_MIN, end_row = font.clip_to_cell ? run.top + tm.tmHeight : INT_MAX;
+  const gfx::Rect& bounds = c.clip_bounds();
   int x = run.left;
   for (int i = 0; i < run.count; ++i) {
     const fonts::Glyph& g = font.glyph(static_cast<unsigned char>(run.text[i]));
     int gx = x + g.left, gy = baseline - g.top;
-    // Glyphs wholly outside the clipping are skipped cheaply.
-    if (gx < c.clip_bounds().right && gy < c.clip_bounds().bottom)
-      for (const fonts::Glyph::Run& r : g.runs) {
-        int row = gy + r.y;
-        if (row >= first_row && row < end_row) c.FillSpan(row, gx + r.x0, gx + r.x1, ink);
-      }
     x += run.dx ? run.dx[i] : g.advance + run.extra;
+    const gfx::Rect box{gx + g.ink_x0, gy + g.ink_y0, gx + g.ink_x1, gy + g.ink_y1};
+    // Glyphs wholly outside the clipping are passed over; one wholly inside a piece of it, as
+    // most are, is painted straight into the rows.
+    if (g.runs.empty() || box.right <= bounds.left || box.left >= bounds.right || box.bottom <= bounds.top ||
+        box.top >= bounds.bottom)
+      continue;
+    if (box.top >= first_row && box.bottom <= end_row && c.Inside(box)) {
+      for (const fonts::Glyph::Run& r : g.runs) {
+        uint32_t* row = c.surface().row(gy + r.y);
+        std::fill(row + gx + r.x0, row + gx + r.x1, ink.solid);
+      }
+      c.Touch(box);
+      continue;
+    }
+    for (const fonts::Glyph::Run& r : g.runs) {
+      int row = gy + r.y;
+      if (row >= first_row && row < end_row) c.FillSpan(row, gx + r.x0, gx + r.x1, ink);
+    }
   }
   if (tm.tmUnderlined)
     c.FillRect({run.left, run.top + font.underline_row, run.left + width, run.top + font.underline_row + font.line_thickness}, ink);

@@ -269,6 +269,106 @@ TEST_F(Text, UpdateCpAndExtTextOutOptions) {
   EXPECT_EQ(r.ink_bounds().right, 60);
 }
 
+// Clipped text is the unclipped text cut to the clipping, pixel for pixel: letters that lean out
+// of their cell, opaque backgrounds and lines included; text wholly outside draws nothing.
+TEST_F(Text, ClippedTextIsTheUnclippedTextCutToTheClipping) {
+  struct Look {
+    const char* name;
+    HFONT font;
+    int bk_mode;
+    int extra;
+    bool leans;  // its ink reaches out of the cell on both sides
+  };
+  HFONT italic = MakeFont("DejaVu Serif", 22);
+  LOGFONT lf{};
+  GetObject(italic, sizeof lf, &lf);
+  lf.lfItalic = 1;
+  DeleteObject(italic);
+  italic = CreateFontIndirect(&lf);
+  HFONT lined = MakeFont("Serif", 18);
+  GetObject(lined, sizeof lf, &lf);
+  lf.lfUnderline = 1;
+  lf.lfStrikeOut = 1;
+  DeleteObject(lined);
+  lined = CreateFontIndirect(&lf);
+  const Look looks[] = {
+      {"system, opaque", static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), OPAQUE, 0, false},
+      {"scalable italic, transparent", italic, TRANSPARENT, 0, true},
+      {"underlined and struck out, opaque, squeezed", lined, OPAQUE, -1, false},
+  };
+  enum Meets { Clear, Through, Either };
+  struct Clip {
+    const char* name;
+    gfx::Rect a, b;  // the clipping is the two together
+    Meets meets;     // whether it lies clear of the ink or passes through some of it
+  };
+  const char* text = "jig \xC9t\xE9 of f";
+  const int n = static_cast<int>(std::strlen(text));
+  auto draw = [&](const Picture& p, const Look& look) {
+    SelectObject(p.dc(), look.font);
+    SetBkMode(p.dc(), look.bk_mode);
+    SetBkColor(p.dc(), RGB(192, 192, 192));
+    SetTextCharacterExtra(p.dc(), look.extra);
+    TextOut(p.dc(), 20, 20, text, n);
+  };
+  for (const Look& look : looks) {
+    Picture whole(240, 70);
+    draw(whole, look);
+    SIZE size;
+    GetTextExtentPoint(whole.dc(), text, n, &size);
+    SelectObject(whole.dc(), GetStockObject(SYSTEM_FONT));
+    const gfx::Rect cell{20, 20, 20 + size.cx, 20 + size.cy}, ink = whole.ink_bounds();
+    ASSERT_FALSE(ink.empty()) << look.name;
+    if (look.leans) {
+      ASSERT_LT(ink.left, cell.left) << look.name;
+      ASSERT_GT(ink.right, cell.right) << look.name;
+    }
+    const Clip clips[] = {
+        {"above", {0, 0, 240, 4}, {}, Clear},
+        {"below", {0, 62, 240, 70}, {}, Clear},
+        {"left", {0, 0, 8, 70}, {}, Clear},
+        {"right", {225, 0, 240, 70}, {}, Clear},
+        {"just left of the cell", {cell.left - 6, 0, cell.left, 70}, {}, look.leans ? Through : Either},
+        {"just right of the cell", {cell.right, 0, cell.right + 6, 70}, {}, look.leans ? Through : Either},
+        {"top rows", {0, 0, 240, 27}, {}, Through},
+        {"bottom rows", {0, 31, 240, 70}, {}, Through},
+        {"a sliver across the letters", {41, 0, 47, 70}, {}, Through},
+        {"two pieces", {0, 0, 60, 26}, {75, 29, 240, 70}, Through},
+        {"one pixel", {30, 30, 31, 31}, {}, Either},
+    };
+    for (const Clip& clip : clips) {
+      SCOPED_TRACE(std::string(look.name) + ", " + clip.name);
+      gfx::Region region(clip.a);
+      region.add(clip.b);
+      if (clip.meets != Either) {
+        bool meets = false;
+        for (int y = ink.top; y < ink.bottom; ++y)
+          for (int x = ink.left; x < ink.right; ++x) meets = meets || (whole.at(x, y) != 0xFFFFFF && region.contains(x, y));
+        ASSERT_EQ(meets, clip.meets == Through);
+      }
+
+      Picture cut(240, 70);
+      HRGN rgn = CreateRectRgn(clip.a.left, clip.a.top, clip.a.right, clip.a.bottom);
+      HRGN more = CreateRectRgn(clip.b.left, clip.b.top, clip.b.right, clip.b.bottom);
+      CombineRgn(rgn, rgn, more, RGN_OR);
+      SelectClipRgn(cut.dc(), rgn);
+      DeleteObject(rgn);
+      DeleteObject(more);
+      draw(cut, look);
+      SelectObject(cut.dc(), GetStockObject(SYSTEM_FONT));
+      if (clip.meets == Clear) {
+        EXPECT_EQ(cut.count(0xFFFFFF), 240 * 70);
+      }
+      int wrong = 0;
+      for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 240; ++x) wrong += cut.at(x, y) != (region.contains(x, y) ? whole.at(x, y) : 0xFFFFFFu);
+      EXPECT_EQ(wrong, 0) << cut.art(ink);
+    }
+  }
+  DeleteObject(italic);
+  DeleteObject(lined);
+}
+
 TEST_F(Text, Windows1252BytesFindTheirGlyphs) {
   auto shape = [](const char* s) {
     Picture p(40, 20);
