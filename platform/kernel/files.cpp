@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 namespace kernel {
@@ -68,15 +67,10 @@ bool Settle(OpenedFile& f) {
   return FlushWrites(f);
 }
 
-struct FileTable {
-  std::mutex mutex;
-  HandleTable<OpenedFile> files;
-};
-
-FileTable& table() {
-  static FileTable t;
-  return t;
-}
+// The open files. No lock: the platform runs on one thread at a time (a test driver's thread
+// runs only while the program's thread waits for its turn, and the hand-over between them is
+// synchronized), and every record the program reads passes through here.
+constinit HandleTable<OpenedFile> g_files;
 
 WORD DosErrorOf(int error) {
   switch (error) {
@@ -101,14 +95,12 @@ WORD DosErrorOf(int error) {
 
 OpenedFile* FileOf(HFILE file) {
   if (file <= 0 || file > 0xFFFF) return nullptr;
-  return table().files.get(static_cast<uint16_t>(file));
+  return g_files.get(static_cast<uint16_t>(file));
 }
 
 // The descriptor behind a handle, or -1, with the buffer settled so that the descriptor's
 // position and contents are the file's as the program sees them.
 int DescriptorOf(HFILE file, bool* settled = nullptr) {
-  FileTable& t = table();
-  std::lock_guard<std::mutex> guard(t.mutex);
   OpenedFile* f = FileOf(file);
   if (!f) return -1;
   bool ok = Settle(*f);
@@ -122,9 +114,7 @@ HFILE Register(int fd, const std::string& dos, WORD* error) {
   f->dos = dos;
   int flags = ::fcntl(fd, F_GETFL);
   f->writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
-  FileTable& t = table();
-  std::lock_guard<std::mutex> guard(t.mutex);
-  uint16_t h = t.files.add(std::move(f));  // closes the descriptor when the table is full
+  uint16_t h = g_files.add(std::move(f));  // closes the descriptor when the table is full
   if (!h) *error = kDosTooManyOpenFiles;
   return h ? static_cast<HFILE>(h) : HFILE_ERROR;
 }
@@ -184,11 +174,7 @@ bool SyncDirectoryOf(const std::string& host) {
 
 }  // namespace
 
-void CloseAllFiles() {
-  FileTable& t = table();
-  std::lock_guard<std::mutex> guard(t.mutex);
-  t.files.clear();
-}
+void CloseAllFiles() { g_files.clear(); }
 
 }  // namespace kernel
 
@@ -241,12 +227,16 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
 }
 
 UINT _lread(HFILE file, void* buffer, UINT bytes) {
-  auto& t = kernel::table();
-  std::lock_guard<std::mutex> guard(t.mutex);
   kernel::OpenedFile* f = kernel::FileOf(file);
   if (!f || (!buffer && bytes)) return static_cast<UINT>(-1);
-  if (!kernel::FlushWrites(*f)) return static_cast<UINT>(-1);
   auto* out = static_cast<char*>(buffer);
+  // A record that the buffer already holds, as nearly every one does.
+  if (bytes != 0 && f->write_len == 0 && !f->write_failed && f->read_len - f->read_pos >= bytes) {
+    std::memcpy(out, f->buffer.data() + f->read_pos, bytes);
+    f->read_pos += bytes;
+    return bytes;
+  }
+  if (!kernel::FlushWrites(*f)) return static_cast<UINT>(-1);
   size_t total = 0;
   while (total < bytes) {
     if (f->read_pos < f->read_len) {
@@ -277,8 +267,6 @@ UINT _lread(HFILE file, void* buffer, UINT bytes) {
 }
 
 UINT _lwrite(HFILE file, const void* buffer, UINT bytes) {
-  auto& t = kernel::table();
-  std::lock_guard<std::mutex> guard(t.mutex);
   kernel::OpenedFile* f = kernel::FileOf(file);
   if (!f || (!buffer && bytes)) return static_cast<UINT>(-1);
   kernel::DropReadAhead(*f);
@@ -305,13 +293,11 @@ UINT _lwrite(HFILE file, const void* buffer, UINT bytes) {
 
 HFILE _lclose(HFILE file) {
   if (file <= 0 || file > 0xFFFF) return HFILE_ERROR;
-  auto& t = kernel::table();
-  std::lock_guard<std::mutex> guard(t.mutex);
   kernel::OpenedFile* f = kernel::FileOf(file);
   if (!f) return HFILE_ERROR;
   // Writes that never reach the file make the close fail, so the caller knows its data is not there.
   bool flushed = kernel::FlushWrites(*f);
-  t.files.remove(static_cast<uint16_t>(file));
+  kernel::g_files.remove(static_cast<uint16_t>(file));
   return flushed ? 0 : HFILE_ERROR;
 }
 
