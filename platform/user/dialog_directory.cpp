@@ -154,7 +154,7 @@ int DlgDirList(HWND dialog, LPSTR spec, int list_id, int path_id, UINT attribute
     char cwd[OFS_MAXPATHNAME];
     if (_getcwd(cwd, sizeof(cwd))) SetDlgItemText(dialog, path_id, cwd);
   }
-  // Only the file part stays; it never needs more room than the spec it came from.
+  // Only the file part stays; it never needs more room than the path pattern it came from.
   if (spec && file.size() <= given.size()) std::memcpy(spec, file.c_str(), file.size() + 1);
   return TRUE;
 }

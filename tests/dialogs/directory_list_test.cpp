@@ -89,9 +89,9 @@ TEST_F(DirectoryListTest, ListsFilesDirectoriesAndDrivesAndMovesTheCurrentDirect
   });
   EXPECT_TRUE(listed);
   EXPECT_EQ(files, (std::vector<std::string>{"Rock.sfd", "jazz.SFD"})) << "ordinary files matching, no dot-files";
-  EXPECT_EQ(spec_after, "*.SFD") << "only the file part stays in the spec";
+  EXPECT_EQ(spec_after, "*.SFD") << "only the file part stays in the pattern";
   EXPECT_EQ(path_line, dos_root);
-  EXPECT_EQ(cwd, dos_root) << "the spec's directory became the current one";
+  EXPECT_EQ(cwd, dos_root) << "the pattern's directory became the current one";
   EXPECT_EQ(selected_file, "Rock.sfd");
   EXPECT_FALSE(file_flag);
 
