@@ -176,6 +176,22 @@ TEST_F(PaintTest, BarOnARowWithoutARecordIsAnEmptyBandUntilTheNextFullPaint) {
   EXPECT_FALSE(InkIn(11, 0, 800, paper));
 }
 
+// With no bar (row 0, as after deleting the only record) a press or a scroll that clears or
+// sets "the bar" must leave the header band alone.
+TEST_F(PaintTest, NoBarMeansNothingIsDrawnOnTheHeaderRow) {
+  FillStore(5);
+  SizeClient(800, 12 * LineHeight);
+  Repaint();
+  HighlightRow = 0;
+  const uint32_t face = Pixel(400, lh / 2);
+  SetRowHighlight(0, TRUE);
+  EXPECT_EQ(Pixel(400, lh / 2), face);
+  POINT p = RowPoint(3);
+  Click(p.x, p.y);
+  EXPECT_EQ(HighlightRow, 3);
+  EXPECT_EQ(Pixel(400, lh / 2), face);
+}
+
 // PaintRecordRow on a memory bitmap: which columns a row draws for a right edge.
 TEST_F(PaintTest, RowStopsAtTheFirstColumnThatStartsAtOrBeyondTheRightEdge) {
   FillStore(1);
