@@ -133,6 +133,22 @@ TEST_F(DisplayFontTest, CreationFillsTheTablesFromTheDisplay) {
   ReleaseDC(list, dc);
 }
 
+// A face index past the faces found names no face: the size table stays empty rather than
+// taking one font of every face, outline faces included.
+TEST_F(DisplayFontTest, AFaceIndexPastTheFacesFoundGivesNoSizes) {
+  HDC dc = GetDC(list);
+  ASSERT_TRUE(dc);
+  FACETABLE faces{};
+  SIZETABLE sizes{};
+  FillFontTables(dc, &faces, &sizes, 0);
+  ASSERT_GT(faces.Count, 0);
+  ASSERT_LT(faces.Count, 32);
+  EXPECT_GT(sizes.Count, 0);
+  FillFontTables(dc, &faces, &sizes, faces.Count);
+  EXPECT_EQ(sizes.Count, 0);
+  ReleaseDC(list, dc);
+}
+
 TEST_F(DisplayFontTest, StyleChoicesAreWrittenIntoTheFontAndBoldIsAlways700) {
   ASSERT_GT(SizeTable.Count, 0);
   struct Case {
