@@ -214,7 +214,11 @@ Catalog BuildCatalog() {
   }
   // The system font: a bold face 16 pixels high whose average width is 8, which the dialog
   // units are measured from.
-  c.faces[0].strikes.push_back({12, 16, kScreenDpi, false});
+  // A small strike below the listed sizes, for text asked smaller than the smallest of them (the
+  // status bar takes its font 3 pixels smaller than the stock variable font). It is not offered
+  // to the user as a size.
+  c.faces[0].strikes.push_back({9, 10, kScreenDpi, false});
+  c.faces[0].strikes.push_back({12, 16, kScreenDpi, false});  // last: the system font's strike
   c.raster_count = c.faces.size();
 
   for (const auto& [name, files] : installed) {
@@ -422,6 +426,19 @@ const Strike& ChooseStrike(size_t face_index, const LOGFONT& lf, const Style& st
     if (measure <= target && (!best || measure > best_measure)) {
       best = &s;
       best_measure = measure;
+    }
+  }
+  if (!best) {
+    // Every listed size is taller than asked: an unlisted smaller strike that fits serves.
+    for (const Strike& s : face.strikes) {
+      if (s.listed || s.dpi != kScreenDpi) continue;
+      Geometry g = StrikeGeometry(face, s);
+      int measure = height > 0 ? g.ascent + g.descent : g.em;
+      int target = height > 0 ? height : -height;
+      if (measure <= target && (!best || measure > best_measure)) {
+        best = &s;
+        best_measure = measure;
+      }
     }
   }
   return best ? *best : *smallest;

@@ -84,7 +84,9 @@ TEST_F(Text, AFontMadeFromAStockFontsDescriptionIsTheSameFont) {
   ASSERT_NE(smaller, 0);
   TEXTMETRIC tm = MetricsOf(p.dc(), smaller);
   EXPECT_GT(tm.tmHeight, 0);
-  EXPECT_LE(tm.tmHeight, MetricsOf(p.dc(), GetStockObject(ANSI_VAR_FONT)).tmHeight);
+  // Really smaller: a strike below the listed sizes serves, though the font list never offers it.
+  EXPECT_LE(tm.tmHeight, lf.lfHeight);
+  EXPECT_LT(tm.tmAveCharWidth, MetricsOf(p.dc(), GetStockObject(ANSI_VAR_FONT)).tmAveCharWidth);
   DeleteObject(smaller);
 }
 
