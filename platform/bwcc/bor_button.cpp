@@ -2,6 +2,7 @@
 // two-pixel bevel), carries a picture above its word for OK, Cancel, Yes and No, can show three
 // bitmaps of the caller's in place of its face, and in BBS_BITMAP style is a message symbol.
 #include "bwcc/bwcc_internal.h"
+#include "user/user_internal.h"
 #include "kernel/handle_table.h"
 #include "user/controls/controls.h"
 #include "user/dialog_manager.h"
@@ -307,13 +308,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterButtonClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = ButtonProc;
-  wc.cbWndExtra = kButtonExtraBytes;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = BUTTON_CLASS;
-  RegisterClass(&wc);
+  user::RegisterPlatformClass(BUTTON_CLASS, ButtonProc, 0, IDC_ARROW, kButtonExtraBytes);
 }
 
 void ResetButtons() { FaceTable().clear(); }

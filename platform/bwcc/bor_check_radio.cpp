@@ -2,6 +2,7 @@
 // behave as the standard ones (the auto styles check themselves, a radio button unchecks the
 // rest of its group, Space and the mouse click them); only the look is the library's.
 #include "bwcc/bwcc_internal.h"
+#include "user/user_internal.h"
 #include "user/controls/controls.h"
 
 namespace bwcc {
@@ -117,13 +118,7 @@ LRESULT RadioProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void Register(const char* name, WNDPROC proc) {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = proc;
-  wc.cbWndExtra = kButtonExtraBytes;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = name;
-  RegisterClass(&wc);
+  user::RegisterPlatformClass(name, proc, 0, IDC_ARROW, kButtonExtraBytes);
 }
 
 }  // namespace

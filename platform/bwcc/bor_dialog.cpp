@@ -60,13 +60,7 @@ HWND Make(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc, LP
 }  // namespace
 
 void RegisterDialogClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS | CS_SAVEBITS;
-  wc.lpfnWndProc = BorDlgProc;
-  wc.cbWndExtra = DLGWINDOWEXTRA;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = BORDLGCLASS;
-  RegisterClass(&wc);
+  user::RegisterPlatformClass(BORDLGCLASS, BorDlgProc, CS_SAVEBITS, IDC_ARROW, DLGWINDOWEXTRA);
 }
 
 }  // namespace bwcc

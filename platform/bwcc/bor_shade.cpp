@@ -6,6 +6,7 @@
 // shade is kept at the bottom of its siblings: below them it shows only where no control stands.
 // That also makes a control that shares its id with a shade the one that GetDlgItem finds.
 #include "bwcc/bwcc_internal.h"
+#include "user/user_internal.h"
 #include "user/controls/controls.h"
 
 #include <vector>
@@ -99,12 +100,7 @@ void SinkShades(HWND parent) {
 }
 
 void RegisterShadeClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = ShadeProc;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = SHADE_CLASS;
-  RegisterClass(&wc);
+  user::RegisterPlatformClass(SHADE_CLASS, ShadeProc, 0, IDC_ARROW, 0);
 }
 
 }  // namespace bwcc

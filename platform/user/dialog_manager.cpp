@@ -5,8 +5,8 @@
 #include "kernel/handle_table.h"
 #include "kernel/kernel_internal.h"
 #include "user/controls/controls.h"
-#include "user/user_internal.h"
 #include "win16_kernel.h"
+#include "user/user_internal.h"
 
 #include <cstdio>
 #include <cstring>
@@ -149,13 +149,7 @@ const bool kHooked = [] {
 void RegisterStandardClasses() {
   WNDCLASS probe;
   if (!GetClassInfo(0, kDialogClassName, &probe)) {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS | CS_SAVEBITS;
-    wc.lpfnWndProc = DefDlgProc;
-    wc.cbWndExtra = DLGWINDOWEXTRA;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = kDialogClassName;
-    RegisterClass(&wc);
+    user::RegisterPlatformClass(kDialogClassName, DefDlgProc, CS_SAVEBITS, IDC_ARROW, DLGWINDOWEXTRA);
   }
   if (!GetClassInfo(0, controls::kButtonClass, &probe)) controls::RegisterButtonClass();
   if (!GetClassInfo(0, controls::kEditClass, &probe)) controls::RegisterEditClass();

@@ -14,6 +14,10 @@ namespace user {
 bool Initialize(host::Host* on, int w, int h);
 void Reset();  // drops every window, class, timer and queued message without sending messages
 
+// Registers one of the platform's own classes (controls, dialogs, the custom controls): global,
+// so every instance finds it. 0 when it cannot be registered.
+WORD RegisterPlatformClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor, int extra_bytes);
+
 host::Host* CurrentHost();
 gfx::Surface& Screen();
 void MarkDirty(const gfx::Rect& screen_rect);  // the host is shown this part at the next present

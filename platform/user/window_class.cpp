@@ -153,3 +153,13 @@ WORD SetClassWord(HWND window, int index, WORD value) {
   c->extra[static_cast<size_t>(index) + 1] = static_cast<uint8_t>(value >> 8);
   return old;
 }
+
+WORD user::RegisterPlatformClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor, int extra_bytes) {
+  WNDCLASS wc{};
+  wc.style = style | CS_GLOBALCLASS;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = extra_bytes;
+  wc.hCursor = LoadCursor(0, cursor);
+  wc.lpszClassName = name;
+  return RegisterClass(&wc);
+}

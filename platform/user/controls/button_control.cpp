@@ -1,6 +1,7 @@
 // The button control: push buttons (the default one with a thicker frame), check boxes, radio
 // buttons and group boxes, drawn in the 3.x look with the system colours.
 #include "user/controls/controls.h"
+#include "user/user_internal.h"
 #include "user/dialog_manager.h"
 
 namespace user::controls {
@@ -393,13 +394,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterButtonClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = ButtonProc;
-  wc.cbWndExtra = kControlExtraBytes;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = kButtonClass;
-  RegisterClass(&wc);
+  user::RegisterPlatformClass(kButtonClass, ButtonProc, 0, IDC_ARROW, kControlExtraBytes);
 }
 
 void ResetButtons() { Buttons().Clear(); }

@@ -2,6 +2,7 @@
 // mouse, horizontal scrolling (ES_AUTOHSCROLL) or a field that stops taking text when full,
 // forced case, passwords, the clipboard and one step of undo.
 #include "kernel/ansi_chars.h"
+#include "user/user_internal.h"
 #include "user/controls/controls.h"
 #include "user/dialog_manager.h"
 #include "win16_kernel.h"
@@ -587,13 +588,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterEditClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-  wc.lpfnWndProc = EditProc;
-  wc.cbWndExtra = kControlExtraBytes;
-  wc.hCursor = LoadCursor(0, IDC_IBEAM);
-  wc.lpszClassName = kEditClass;
-  RegisterClass(&wc);
+  user::RegisterPlatformClass(kEditClass, EditProc, CS_DBLCLKS, IDC_IBEAM, kControlExtraBytes);
 }
 
 void ResetEdits() { Edits().Clear(); }

@@ -1,6 +1,7 @@
 // The list box: one selection among text lines, kept sorted or in the order given, with tab
 // stops, a vertical scroll bar, keyboard and mouse selection and notifications to the parent.
 #include "kernel/ansi_chars.h"
+#include "user/user_internal.h"
 #include "user/controls/controls.h"
 #include "user/dialog_directory.h"
 #include "user/dialog_manager.h"
@@ -483,13 +484,7 @@ LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterListBoxClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-  wc.lpfnWndProc = ListProc;
-  wc.cbWndExtra = kControlExtraBytes;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = kListBoxClass;
-  RegisterClass(&wc);
+  user::RegisterPlatformClass(kListBoxClass, ListProc, CS_DBLCLKS, IDC_ARROW, kControlExtraBytes);
 }
 
 void ResetListBoxes() { Lists().Clear(); }

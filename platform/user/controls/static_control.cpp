@@ -1,6 +1,7 @@
 // The static control: a text (left, centred or right, word-wrapped, '&' underlining the
 // mnemonic), an icon, or a filled or framed rectangle.
 #include "user/controls/controls.h"
+#include "user/user_internal.h"
 
 namespace user::controls {
 
@@ -133,13 +134,7 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterStaticClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = StaticProc;
-  wc.cbWndExtra = kControlExtraBytes;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = kStaticClass;
-  RegisterClass(&wc);
+  user::RegisterPlatformClass(kStaticClass, StaticProc, 0, IDC_ARROW, kControlExtraBytes);
 }
 
 void ResetStatics() { Statics().Clear(); }
