@@ -52,6 +52,7 @@ static int LoadFailed() {
   SetRecordMenus(MainWindow, MainMenu, MF_GRAYED);
   RelayoutList();
   InvalidateRect(ListWindow, NULL, TRUE);
+  ShowRecordTotal(MainWindow);
   return 0;
 }
 
@@ -102,6 +103,8 @@ int LoadDatabase() {
   TopIndex = 0;
   LeftColumn = 0;
   RelayoutList();
+  // "Loading File..." stands until the next text, but the total is the new one at once.
+  ShowRecordTotal(MainWindow);
   return 1;
 }
 

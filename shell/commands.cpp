@@ -71,6 +71,7 @@ static void NewDatabase(HWND main_window) {
   SetDatabaseTitle(CurrentFile);
   RelayoutList();
   RepaintList();
+  ShowRecordTotal(main_window);
 }
 
 // The list gives up or takes back the bottom 24 pixels; the bar itself is drawn by the main

@@ -92,6 +92,27 @@ static int TextTop(const RECT& client, int h) {
   return client.bottom - (STATUS_BAR_HEIGHT - 1) + (STATUS_BAR_HEIGHT - 1 - h) / 2;
 }
 
+// The stock variable font, 3 pixels smaller; 0 (the device context's own font) without it.
+static HFONT StatusFont() {
+  HGDIOBJ stock = GetStockObject(ANSI_VAR_FONT);
+  LOGFONT lf;
+  if (!stock || !GetObject(stock, sizeof lf, &lf)) return 0;
+  if (lf.lfHeight > 3) lf.lfHeight -= 3;
+  lf.lfWidth = 0;
+  return CreateFontIndirect(&lf);
+}
+
+// The record total, right-aligned in its panel, when the bar is wide enough for the panel.
+static void DrawTotal(HDC dc, const RECT& client) {
+  if (PanelEdge <= MIN_PANEL_EDGE) return;
+  char total[32];
+  wsprintf(total, "Total Records: %4u", static_cast<unsigned>(RecordCount));
+  int h = HIWORD(GetTextExtent(dc, total, 1));
+  SetTextAlign(dc, TA_RIGHT);
+  TextOut(dc, client.right - 10, TextTop(client, h), total, lstrlen(total));
+  SetTextAlign(dc, TA_LEFT);
+}
+
 void ShowStatus(HWND window, WORD string_id) {
   if (!ShowStatusBar) return;
   RECT client;
@@ -104,16 +125,8 @@ void ShowStatus(HWND window, WORD string_id) {
     return;
   }
 
-  HFONT font = 0;
-  HGDIOBJ old_font = 0;
-  HGDIOBJ stock = GetStockObject(ANSI_VAR_FONT);
-  LOGFONT lf;
-  if (stock && GetObject(stock, sizeof lf, &lf)) {
-    if (lf.lfHeight > 3) lf.lfHeight -= 3;
-    lf.lfWidth = 0;
-    font = CreateFontIndirect(&lf);
-    if (font) old_font = SelectObject(dc, font);
-  }
+  HFONT font = StatusFont();
+  HGDIOBJ old_font = font ? SelectObject(dc, font) : 0;
 
   char text[STATUS_TEXT_CHARS];
   if (LoadString(Instance, string_id, text, sizeof text) <= 0) text[0] = 0;
@@ -122,15 +135,44 @@ void ShowStatus(HWND window, WORD string_id) {
   int h = HIWORD(GetTextExtent(dc, text, 1));
   TextOut(dc, 10, TextTop(client, h), text, lstrlen(text));
 
-  if (PanelEdge > MIN_PANEL_EDGE) {
-    char total[32];
-    wsprintf(total, "Total Records: %4u", static_cast<unsigned>(RecordCount));
-    h = HIWORD(GetTextExtent(dc, total, 1));
-    SetTextAlign(dc, TA_RIGHT);
-    TextOut(dc, client.right - 10, TextTop(client, h), total, lstrlen(total));
-    SetTextAlign(dc, TA_LEFT);
-  }
+  DrawTotal(dc, client);
 
+  if (font) {
+    SelectObject(dc, old_font);
+    DeleteObject(font);
+  }
+  ReleaseDC(window, dc);
+}
+
+void ShowRecordTotal(HWND window) {
+  if (!ShowStatusBar || !StatusStrip) return;
+  RECT client;
+  GetClientRect(window, &client);
+  if (client.right - TOTAL_PANEL_WIDTH <= MIN_PANEL_EDGE) return;
+  HDC dc = GetDC(window);
+  if (!dc) return;
+  // Only the total's panel is drawn again, from the separator to the right end, so that the text
+  // on the left (a hint, "Loading File...") stands as it was.
+  int edge = client.right - TOTAL_PANEL_WIDTH;
+  HDC memory = CreateCompatibleDC(dc);
+  if (memory) {
+    HGDIOBJ old = SelectObject(memory, StatusStrip);
+    BitBlt(dc, edge, client.bottom - STATUS_BAR_HEIGHT, client.right - edge, STATUS_BAR_HEIGHT, memory, edge, 0,
+           SRCCOPY);
+    if (SeparatorBitmap) {
+      SelectObject(memory, SeparatorBitmap);
+      BitBlt(dc, edge, client.bottom - STATUS_BAR_HEIGHT, SEPARATOR_WIDTH, STATUS_BAR_HEIGHT, memory, 0, 0,
+             SRCCOPY);
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  PanelEdge = static_cast<short>(edge);
+  HFONT font = StatusFont();
+  HGDIOBJ old_font = font ? SelectObject(dc, font) : 0;
+  SetBkColor(dc, RGB(192, 192, 192));
+  SetBkMode(dc, OPAQUE);
+  DrawTotal(dc, client);
   if (font) {
     SelectObject(dc, old_font);
     DeleteObject(font);

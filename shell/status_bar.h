@@ -19,6 +19,9 @@ extern short PanelEdge;          // x of the separator, set at every drawing of 
 // Draws the bar with the text of string id (0: the bare strip) and the record total. Nothing
 // happens while the Status Bar setting is off.
 void ShowStatus(HWND window, WORD string_id);
+// Draws the record total's panel again and leaves the text on the left as it stands; called
+// whenever RecordCount changes. Nothing happens while the bar is off or too narrow for the panel.
+void ShowRecordTotal(HWND window);
 // Makes StatusStrip for the window's current client width.
 void BuildStatusStrip(HWND window);
 // Copies the strip and the separator to the bottom of the client area.

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using screen_checks::ExpectedBarInk;
@@ -134,8 +135,8 @@ TEST_F(StatusBarTest, SeparatorAndTotalNeedAClientAreaWiderThan370) {
       EXPECT_EQ(BarPixel(edge + 3, 12), kLight);
     }
 
-    // Loading leaves its text standing, with the total as it was when loading began.
-    ExpectBar("Loading File...", c.separator ? Total(0) : "", c.total_end);
+    // Loading leaves its text standing, but the total is the loaded one at once.
+    ExpectBar("Loading File...", c.separator ? Total(c.records) : "", c.total_end);
     // The total ends 10 pixels from the right edge, four places wide.
     Key("alt");
     Key("escape");
@@ -332,6 +333,17 @@ TEST_F(StatusBarTest, TheStatusBarCommandMovesTheListAndBuildsTheStripForTheWidt
   EXPECT_EQ(list_height(), client.bottom);
   EXPECT_NE(BarPixel(4, 12), kDark);
   EXPECT_NE(BarPixel(client.right - 5, 12), kWhite);
+}
+
+TEST_F(StatusBarTest, TheTotalIsRedrawnWheneverTheRecordCountChanges) {
+  Start(true, 0, "rock.sfd");
+  ExpectBar("Loading File...", Total(3));
+
+  // New empties the database without a repaint of the main window: only the total changes.
+  Key("alt+f");
+  Type("n");
+  ASSERT_EQ(RecordCount, 0);
+  ExpectBar("Ready", Total(0));
 }
 
 TEST_F(StatusBarTest, SavingShowsItsTextAndReadyWhenItEnds) {
