@@ -117,9 +117,14 @@ static void WriteValue(LPCSTR key, LPCSTR value) {
 
 void SaveSettings(HWND main_window) {
   char text[64];
-  if (IsIconic(main_window) || IsZoomed(main_window)) ShowWindow(main_window, SW_SHOWNORMAL);
+  // The normal rectangle is read, not restored: when the user then cancels the end of the
+  // program, a maximized or minimized window stays as it was.
   RECT r = {0, 0, 0, 0};
-  GetWindowRect(main_window, &r);
+  WINDOWPLACEMENT placement;
+  if ((IsIconic(main_window) || IsZoomed(main_window)) && GetWindowPlacement(main_window, &placement))
+    r = placement.rcNormalPosition;
+  else
+    GetWindowRect(main_window, &r);
   wsprintf(text, "%d %d %d %d", r.left, r.top, r.right - r.left, r.bottom - r.top);
   WriteValue("WinPos", text);
   wsprintf(text, "%d", ShowIndex ? 1 : 0);

@@ -387,6 +387,12 @@ bool Session::Close() {
   return Inject(e);
 }
 
+bool Session::Terminate() {
+  host::Event e;
+  e.type = host::EventType::Terminate;
+  return Inject(e);
+}
+
 bool Session::Resize(int w, int h) {
   if (w < 64 || h < 64 || w > 16384 || h > 16384)
     return Fail("a screen of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is not possible");

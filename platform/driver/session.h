@@ -70,6 +70,7 @@ class Session final : private host::HeadlessController {
   bool ClickOpenMenuItem(const std::string& item);  // in the deepest open popup with that item
   bool ClickSystemMenu();                           // the active window's system menu box
   bool Close();                               // the host window's close button
+  bool Terminate();                           // SIGTERM to the process
   bool Resize(int w, int h);                  // the user resized the host window
   bool Idle();                                // the program's turn, until it waits again
   bool Wait(uint32_t ms);                     // lets virtual time pass; timers come due

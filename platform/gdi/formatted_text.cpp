@@ -78,7 +78,8 @@ int LineWidth(const fonts::RealizedFont& font, const Line& line, int extra, cons
   return WalkTabs(font, line.text.data(), static_cast<int>(line.text.size()), extra, 0, tabs, nullptr, nullptr);
 }
 
-// Splits a line at blanks so that each part fits in width; a word wider than width stays whole.
+// Splits a line at blanks so that each part fits in width; a word wider than width is broken
+// after its last character that fits (at least one a line), so that none of it is cut off.
 std::vector<Line> BreakWords(const fonts::RealizedFont& font, const Line& line, int width, int extra,
                              const TabStops* tabs) {
   std::vector<Line> out;
@@ -96,6 +97,11 @@ std::vector<Line> BreakWords(const fonts::RealizedFont& font, const Line& line, 
       end = word_end;
     }
     if (fit == std::string::npos) fit = s.size();
+    if (fit - begin > 1 && LineWidth(font, Line{s.substr(begin, fit - begin), {}}, extra, tabs) > width) {
+      size_t cut = begin + 1;
+      while (cut < fit && LineWidth(font, Line{s.substr(begin, cut + 1 - begin), {}}, extra, tabs) <= width) ++cut;
+      fit = cut;
+    }
     Line part{s.substr(begin, fit - begin), {}};
     for (int m : line.marks)
       if (m >= static_cast<int>(begin) && m < static_cast<int>(fit)) part.marks.push_back(m - static_cast<int>(begin));

@@ -19,6 +19,7 @@ enum class EventType {
   ButtonUp,
   Wheel,       // wheel: notches, positive away from the user; x, y
   Close,       // the user closed the host window
+  Terminate,   // the process was asked to end (SIGTERM, SIGINT): closes the program when it can
   Resize,      // w, h: the new screen size
   Expose,      // the host lost its picture: present the whole screen again
   FocusLost,

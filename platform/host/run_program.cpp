@@ -66,6 +66,10 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
         *error = "--size wants WIDTHxHEIGHT between 64 and 16384 pixels, such as 1024x768, not \"" + size + "\"";
         return false;
       }
+    } else if (a.size() > 1 && a[0] == '-') {
+      // A mistyped option must not be taken for a file name; "--" makes way for names like it.
+      *error = "unknown option " + a;
+      return false;
     } else {
       o->arguments.push_back(a);
     }
@@ -82,9 +86,9 @@ std::string DisplayName(const char* name, bool lower) {
   return s;
 }
 
-void PrintUsage(const char* name) {
+void PrintUsage(const char* name, std::ostream& out) {
   std::string n = DisplayName(name, true);
-  std::cout << "Usage: " << n << " [OPTIONS] [ARGUMENTS...]\n"
+  out << "Usage: " << n << " [OPTIONS] [ARGUMENTS...]\n"
             << "  --headless          run without a window, on an in-memory screen\n"
             << "  --script FILE       play the script FILE at the program (implies --headless);\n"
             << "                      see docs/script-language.md\n"
@@ -122,7 +126,7 @@ class ScreenshotOnClose final : public host::Host {
 
  private:
   bool Seen(bool got, const host::Event& e) {
-    if (got && e.type == host::EventType::Close && !written_) {
+    if (got && (e.type == host::EventType::Close || e.type == host::EventType::Terminate) && !written_) {
       WriteScreenshot(path_);
       written_ = true;
     }
@@ -197,11 +201,12 @@ int RunProgram(int argc, char** argv, const Program& program) {
   Options o;
   std::string error;
   if (!ParseOptions(argc, argv, &o, &error)) {
-    std::cerr << DisplayName(program.name, true) << ": " << error << " (--help lists the options)\n";
+    std::cerr << DisplayName(program.name, true) << ": " << error << "\n";
+    PrintUsage(program.name, std::cerr);
     return 2;
   }
   if (o.help) {
-    PrintUsage(program.name);
+    PrintUsage(program.name, std::cout);
     return 0;
   }
   return o.headless ? RunHeadless(o, program) : RunInWindow(o, program);

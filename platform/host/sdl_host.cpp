@@ -142,8 +142,8 @@ void SdlHost::Translate(const SDL_Event& e) {
   const uint32_t t = e.common.timestamp;
   Event ev;
   switch (e.type) {
-    case SDL_QUIT:  // a signal such as Ctrl+C in the terminal: ask the program to close
-      ev.type = EventType::Close;
+    case SDL_QUIT:  // SIGTERM or SIGINT (Ctrl+C in the terminal): SDL's signal handler
+      ev.type = EventType::Terminate;
       Queue(ev, t);
       break;
     case SDL_WINDOWEVENT:

@@ -315,6 +315,18 @@ BOOL IsZoomed(HWND window);
 BOOL CloseWindow(HWND window);
 BOOL OpenIcon(HWND window);
 
+// Where a window is and where it goes back to: rcNormalPosition is its normal rectangle (screen
+// coordinates) also while it is minimized or maximized.
+typedef struct tagWINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+} WINDOWPLACEMENT;
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
+
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004

@@ -1,4 +1,6 @@
 // DOS-form names over the host file system: drive C: is the host root, H: the home directory.
+// A folder too deep for a DOS path gets a drive of its own (D:, E:, ...) when a file in it is
+// named on the command line, so that the program can still open and save it.
 // The current drive and a current directory per drive are kept here, apart from the process's
 // own directory, so that the program's directory changes touch nothing else in the process.
 #include "kernel/ansi_chars.h"
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 namespace kernel {
@@ -28,8 +31,10 @@ struct Directories {
   std::mutex mutex;
   bool known = false;
   char drive = 'C';
-  std::vector<std::string> c_dir, h_dir;  // DOS components below each drive's root
-  std::vector<std::string>& of(char d) { return d == 'H' ? h_dir : c_dir; }
+  std::map<char, std::vector<std::string>> dir;  // DOS components below each drive's root
+  std::map<char, std::string> extra;               // a deep folder's drive: its host path
+  std::vector<std::string>& of(char d) { return dir[d]; }
+  bool valid(char d) const { return d == 'C' || d == 'H' || extra.count(d) != 0; }
 };
 
 Directories& dirs() {
@@ -97,17 +102,20 @@ std::string NormalAbsolute(const std::string& host_path) {
 
 void EnsureKnown(Directories& d) {
   if (d.known) return;
-  d.c_dir.clear();
-  d.h_dir.clear();
-  HostToDrive(NormalAbsolute(ProcessDirectory()), &d.drive, &d.of('C'));
-  if (d.drive == 'H') {
-    d.h_dir = d.c_dir;
-    d.c_dir.clear();
-  }
+  d.dir.clear();
+  std::vector<std::string> parts;
+  HostToDrive(NormalAbsolute(ProcessDirectory()), &d.drive, &parts);
+  d.of(d.drive) = parts;
   d.known = true;
 }
 
 std::string DriveRoot(char drive) {
+  {
+    Directories& d = dirs();
+    std::lock_guard<std::mutex> guard(d.mutex);
+    auto it = d.extra.find(drive);
+    if (it != d.extra.end()) return it->second;
+  }
   if (drive == 'H') {
     std::string home = HomeDirectory();
     return home == "/" ? std::string() : home;
@@ -171,6 +179,21 @@ void ResetCurrentDirectory() {
   Directories& d = dirs();
   std::lock_guard<std::mutex> guard(d.mutex);
   d.known = false;
+  d.extra.clear();
+}
+
+std::string DriveForDeepFolder(const std::string& host_folder) {
+  Directories& d = dirs();
+  std::lock_guard<std::mutex> guard(d.mutex);
+  for (const auto& [letter, path] : d.extra)
+    if (path == host_folder) return std::string(1, letter) + ":";
+  // D: to G:, and I: onwards: H: is the home folder.
+  for (char letter = 'D'; letter <= 'Z'; ++letter) {
+    if (letter == 'H' || d.extra.count(letter)) continue;
+    d.extra[letter] = host_folder;
+    return std::string(1, letter) + ":";
+  }
+  return {};
 }
 
 std::string DosNameToHost(const std::string& dos_name) {
@@ -259,7 +282,7 @@ WORD ResolveDosPath(const char* name, ResolvedPath* out) {
       drive = d.drive;
       rest = s;
     }
-    if (drive != 'C' && drive != 'H') return kDosInvalidDrive;
+    if (!d.valid(drive)) return kDosInvalidDrive;
     bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
     if (!absolute) parts = d.of(drive);
   }
@@ -327,7 +350,17 @@ std::string platform::NativeArgumentToDos(const std::string& argument) {
   if (argument.empty()) return argument;
   if (argument.size() >= 2 && argument[1] == ':' && std::isalpha(static_cast<unsigned char>(argument[0])))
     return argument;
-  return kernel::HostPathToDos(argument);
+  std::string dos = kernel::HostPathToDos(argument);
+  if (dos.size() <= OFS_MAXPATHNAME - 1) return dos;
+  // Too deep for a DOS path: the folder becomes a drive of its own, and the name stays short.
+  std::string absolute = kernel::NormalAbsolute(argument);
+  size_t slash = absolute.rfind('/');
+  if (slash == std::string::npos || slash == 0) return dos;
+  std::string name;
+  if (!kernel::HostNameToDos(absolute.substr(slash + 1), &name) || name.size() + 3 > OFS_MAXPATHNAME - 1) return dos;
+  std::string drive = kernel::DriveForDeepFolder(absolute.substr(0, slash));
+  if (drive.empty()) return dos;
+  return drive + "\\" + name;
 }
 
 // ---- The current drive and directory ----
@@ -340,9 +373,9 @@ int _getdrive() {
 }
 
 int _chdrive(int drive) {
-  if (drive != 'C' - 'A' + 1 && drive != 'H' - 'A' + 1) return -1;
   auto& d = kernel::dirs();
   std::lock_guard<std::mutex> guard(d.mutex);
+  if (drive < 1 || drive > 26 || !d.valid(static_cast<char>('A' + drive - 1))) return -1;
   kernel::EnsureKnown(d);
   d.drive = static_cast<char>('A' + drive - 1);
   return 0;
@@ -368,7 +401,7 @@ LPSTR _getdcwd(int drive, LPSTR buffer, int size) {
     std::lock_guard<std::mutex> guard(d.mutex);
     kernel::EnsureKnown(d);
     char letter = drive == 0 ? d.drive : static_cast<char>('A' + drive - 1);
-    if (letter != 'C' && letter != 'H') {
+    if (!d.valid(letter)) {
       errno = EACCES;
       return nullptr;
     }

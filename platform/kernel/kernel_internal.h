@@ -63,6 +63,10 @@ WORD ResolveDosPath(const char* name, ResolvedPath* out);
 // the home directory, else "C:\...". Windows-1252 text.
 std::string HostPathToDos(const std::string& host_path);
 
+// The drive letter ("D:") that stands for a host folder whose DOS path would be too long; the
+// same letter for the same folder. Empty when every letter is taken. Forgotten at the reset.
+std::string DriveForDeepFolder(const std::string& host_folder);
+
 // Component names between the host's UTF-8 and the program's Windows-1252. A host name with a
 // character that Windows-1252 lacks, or that is not UTF-8, gives false.
 std::string DosNameToHost(const std::string& dos_name);

@@ -280,6 +280,10 @@ void Convert(const host::Event& e) {
         PostMessage(main->self, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     }
+    case host::EventType::Terminate:
+      s.terminate_pending = true;
+      DeliverPendingTerminate();
+      break;
     case host::EventType::Resize: HostResize(e.w, e.h); break;
     case host::EventType::Expose: s.dirty = s.screen.bounds(); break;
     case host::EventType::FocusLost:

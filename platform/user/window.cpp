@@ -292,6 +292,7 @@ BOOL EnableWindow(HWND h, BOOL enable) {
     if (s.capture && (s.capture == h || IsChild(h, s.capture))) ReleaseCapture();
   }
   SendMessage(h, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  if (enable && h == s.main_window) user::DeliverPendingTerminate();
   return was_disabled;
 }
 

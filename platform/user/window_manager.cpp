@@ -152,6 +152,16 @@ void PresentNow() {
 
 int BeepCount() { return S().beeps; }
 
+void DeliverPendingTerminate() {
+  State& s = S();
+  if (!s.terminate_pending) return;
+  UpdateHostWindow();
+  Window* main = W(s.main_window);
+  if (!main || main->destroying || (main->style & WS_DISABLED)) return;
+  s.terminate_pending = false;
+  PostMessage(main->self, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 void UpdateHostWindow() {
   State& s = S();
   if (!s.host) return;

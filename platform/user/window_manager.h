@@ -126,6 +126,7 @@ struct State {
   HWND main_window = 0;
   std::string host_title;
   bool host_title_set = false;
+  bool terminate_pending = false;  // the process was asked to end; the main window not yet told
   HWND host_icon_window = 0;
 
   COLORREF sys_colors[21] = {
@@ -212,6 +213,9 @@ void KillTimersOf(HWND w);
 
 // Host integration (window_manager.cpp).
 void UpdateHostWindow();  // the host window's title and icon follow the main window
+// A request to end the process reaches the main window as its Close as soon as the main window
+// can take it (not while a modal dialog or a print job has it disabled); it is kept until then.
+void DeliverPendingTerminate();
 
 // Icons (cursor_icon.cpp).
 const gfx::Surface* IconPicture(HICON icon);

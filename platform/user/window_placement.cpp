@@ -513,6 +513,23 @@ BOOL OpenIcon(HWND h) {
   return TRUE;
 }
 
+BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* placement) {
+  Window* w = W(h);
+  if (!w || !placement) return FALSE;
+  bool away = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+  gfx::Rect now = user::ScreenRectOf(w);
+  gfx::Rect normal = away ? w->normal.offset(now.left - w->rect.left, now.top - w->rect.top) : now;
+  placement->length = sizeof *placement;
+  placement->flags = 0;
+  placement->showCmd = (w->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                       : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                  : SW_SHOWNORMAL;
+  placement->ptMinPosition = (w->style & WS_MINIMIZE) ? POINT{now.left, now.top} : POINT{-1, -1};
+  placement->ptMaxPosition = (w->style & WS_MAXIMIZE) ? POINT{now.left, now.top} : POINT{-1, -1};
+  placement->rcNormalPosition = {normal.left, normal.top, normal.right, normal.bottom};
+  return TRUE;
+}
+
 BOOL GetWindowRect(HWND h, RECT* rect) {
   Window* w = W(h);
   if (!w || !rect) return FALSE;

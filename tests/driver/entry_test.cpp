@@ -31,6 +31,8 @@ TEST(Entry, ReportsBadOptionsScriptsAndAMissingDisplayClearly) {
   testing_support::TempDir dir;  // also the Windows directory of every run below
   std::ofstream(dir.file("bad.sfs")) << "# fine\nclik 10 20\nkey ctrl+\n";
   std::ofstream(dir.file("fails.sfs")) << "expect-title Nope\nexpect-title Never reached\n";
+  std::ofstream(dir.file("odd.sfs")) << "expect-title \"Sonafile - --ODD.SFD\"\n";
+  std::ofstream(dir.file("--odd.sfd"), std::ios::binary) << std::string(256, 'a');
   const std::string bin = SONAFILE_BINARY;
   struct Case {
     std::string command;
@@ -39,6 +41,10 @@ TEST(Entry, ReportsBadOptionsScriptsAndAMissingDisplayClearly) {
   };
   const Case cases[] = {
       {bin + " --help", 0, "--script FILE"},
+      {bin + " --bogus", 2, "sonafile: unknown option --bogus\nUsage: sonafile [OPTIONS]"},
+      {bin + " -x rock.sfd", 2, "unknown option -x\nUsage:"},
+      // After "--" a name that looks like an option is the program's file.
+      {"cd " + dir.path() + " && " + bin + " --headless --script " + dir.file("odd.sfs") + " -- --odd.sfd", 0, ""},
       {bin + " --size 10x10", 2, "--size wants WIDTHxHEIGHT"},
       {bin + " --size 800", 2, "--size wants WIDTHxHEIGHT"},
       {bin + " --script", 2, "--script needs a value"},

@@ -69,6 +69,54 @@ TEST_F(DocumentLifecycleTest, DeleteAsksThenCloseAsksAboutTheChangesAndSaveWrite
   EXPECT_TRUE(session_.ExpectExit(0)) << session_.Error();
 }
 
+TEST_F(DocumentLifecycleTest, CancelAfterExitOrCloseLeavesAMaximizedWindowMaximized) {
+  StartWithRock();
+  RECT normal;
+  GetWindowRect(MainWindow, &normal);
+  ASSERT_TRUE(session_.Key("alt+space")) << session_.Error();
+  ASSERT_TRUE(session_.Type("x")) << session_.Error();
+  ASSERT_TRUE(IsZoomed(MainWindow));
+  ASSERT_TRUE(session_.Key("delete")) << session_.Error();
+  ASSERT_TRUE(session_.Type("y")) << session_.Error();
+
+  for (const char* how : {"exit", "close"}) {
+    SCOPED_TRACE(how);
+    if (std::string(how) == "exit") {
+      ASSERT_TRUE(session_.Key("alt+f")) << session_.Error();
+      ASSERT_TRUE(session_.Type("x")) << session_.Error();
+    } else {
+      ASSERT_TRUE(session_.Key("alt+f4")) << session_.Error();
+    }
+    ASSERT_TRUE(HasWindowWithText("\nSave current changes to: 'ROCK.SFD'")) << session_.Dump();
+    ASSERT_TRUE(session_.Type("c")) << session_.Error();
+    EXPECT_TRUE(session_.Running());
+    EXPECT_TRUE(IsZoomed(MainWindow));
+    // What was written is the normal rectangle all the same.
+    char text[64];
+    GetPrivateProfileString("SONAFILE", "WinPos", "", text, sizeof text, "SONAFILE.INI");
+    EXPECT_EQ(std::string(text), std::to_string(normal.left) + " " + std::to_string(normal.top) + " " +
+                                     std::to_string(normal.right - normal.left) + " " +
+                                     std::to_string(normal.bottom - normal.top));
+  }
+}
+
+TEST_F(DocumentLifecycleTest, ATerminationWhileABoxIsOpenClosesTheProgramOnceTheBoxIsAnswered) {
+  StartWithRock();
+  ASSERT_TRUE(session_.Key("delete")) << session_.Error();
+  const std::string question = "Delete this Record?\n\nArtist: The Lamplighters\nTitle: Night Drive";
+  ASSERT_TRUE(HasWindowWithText(question)) << session_.Dump();
+  ASSERT_TRUE(session_.Terminate()) << session_.Error();
+  // The box stays for its answer; then the program closes as the window's Close would, with
+  // the question about the change just made.
+  EXPECT_TRUE(HasWindowWithText(question)) << session_.Dump();
+  ASSERT_TRUE(session_.Type("y")) << session_.Error();
+  EXPECT_EQ(RecordCount, 2);
+  ASSERT_TRUE(HasWindowWithText("\nSave current changes to: 'ROCK.SFD'")) << session_.Dump();
+  ASSERT_TRUE(session_.Type("n")) << session_.Error();
+  EXPECT_TRUE(session_.ExpectExit(0)) << session_.Error();
+  EXPECT_EQ(ReadBytes(temp_.file("rock.sfd")).size(), 3u * RECORD_SIZE);
+}
+
 TEST_F(DocumentLifecycleTest, NewGivesUpAnUnchangedDatabaseAndGraysTheRecordCommands) {
   StartWithRock();
   ASSERT_TRUE(session_.Key("alt+f")) << session_.Error();

@@ -93,4 +93,26 @@ TEST_F(StartupTest, ANameThatCannotBeOpenedIsReportedAndTheProgramGoesOnUntitled
   }
 }
 
+TEST_F(StartupTest, AFileInAFolderTooDeepForADosPathOpensAndSavesThroughADriveOfItsOwn) {
+  std::filesystem::path deep = temp_.path();
+  for (int i = 0; i < 8; ++i) deep /= "a folder with a rather long name " + std::to_string(i);
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy_file(SONAFILE_FIXTURES "/rock.sfd", deep / "rock.sfd");
+  ASSERT_GT(kernel::HostPathToDos((deep / "rock.sfd").string()).size(), 127u);
+
+  ASSERT_TRUE(session_.Start(kSonafile, {(deep / "rock.sfd").string()})) << session_.Error();
+  EXPECT_TRUE(session_.ExpectTitle("Sonafile - ROCK.SFD")) << session_.Error() << session_.Dump();
+  EXPECT_EQ(RecordCount, 3);
+  EXPECT_STREQ(CurrentFile, "rock.sfd");
+  EXPECT_STREQ(CurrentDir, "D:\\");
+
+  // Saved in place: the record deleted here is gone from the file in the deep folder.
+  ASSERT_TRUE(session_.Key("delete")) << session_.Error();
+  ASSERT_TRUE(session_.Type("y")) << session_.Error();
+  ASSERT_TRUE(session_.Key("alt+f")) << session_.Error();
+  ASSERT_TRUE(session_.Type("s")) << session_.Error();
+  EXPECT_EQ(Modified, 0);
+  EXPECT_EQ(std::filesystem::file_size(deep / "rock.sfd"), 2u * 256u);
+}
+
 }  // namespace

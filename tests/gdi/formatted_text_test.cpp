@@ -55,6 +55,25 @@ TEST_F(FormattedText, WordBreakKeepsEveryLineInsideTheRectangle) {
   EXPECT_LE(ink.bottom, 10 + h);
 }
 
+TEST_F(FormattedText, AWordWiderThanTheLineIsBrokenInsideTheWordAndNothingIsLost) {
+  Picture p(400, 200);
+  SetBkMode(p.dc(), TRANSPARENT);
+  const char* text = "Can't open 'C:\\TMP\\NEWCOMER\\NONEXISTENT\\COLLECTION.SFD'";
+  RECT calc{0, 0, 100, 0};
+  int h = DrawText(p.dc(), text, -1, &calc, DT_CALCRECT | DT_WORDBREAK);
+  // Every character is on some line: the lines, each within the width, hold the whole name.
+  int lines = h / LineHeight(p.dc());
+  EXPECT_GE(lines, Width(p.dc(), "'C:\\TMP\\NEWCOMER\\NONEXISTENT\\COLLECTION.SFD'") / 100 + 1);
+  RECT r{10, 10, 110, 190};
+  DrawText(p.dc(), text, -1, &r, DT_WORDBREAK);
+  gfx::Rect ink = p.ink_bounds();
+  EXPECT_LE(ink.right, 110);
+  EXPECT_GT(ink.bottom, 10 + (lines - 1) * LineHeight(p.dc()));
+  // A line too narrow for one character still shows one a line.
+  RECT one{0, 0, 1, 0};
+  EXPECT_EQ(DrawText(p.dc(), "abc", -1, &one, DT_CALCRECT | DT_WORDBREAK), 3 * LineHeight(p.dc()));
+}
+
 TEST_F(FormattedText, AlignmentInsideTheRectangle) {
   struct Case {
     UINT format;
