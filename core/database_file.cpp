@@ -1,6 +1,7 @@
 // The database file: a headerless run of 256-byte records, loaded into the store and saved from it.
 #include "core/database_file.h"
 
+#include "core/database_format.h"
 #include "core/record_store.h"
 #include "dialogs/file_names.h"
 #include "listview/list_view.h"
@@ -65,12 +66,9 @@ int LoadDatabase() {
 
   // The size is checked in full before any memory is taken: a file of 4 GiB or more must not
   // pass for a small one.
-  if (DbFileSize % RECORD_SIZE != 0) {
-    ShowMessage(MainWindow, "\nFile contents not recognized", STOPBOX);
-    return LoadFailed();
-  }
-  if (DbFileSize / RECORD_SIZE > RECORD_LIMIT) {
-    ShowMessage(MainWindow, "\nFile contents too large to read", STOPBOX);
+  DatabaseSizeVerdict verdict = CheckDatabaseSize(DbFileSize);
+  if (verdict != DB_SIZE_OK) {
+    ShowMessage(MainWindow, DatabaseSizeMessage(verdict), STOPBOX);
     return LoadFailed();
   }
   DWORD size = static_cast<DWORD>(DbFileSize);

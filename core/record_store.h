@@ -38,6 +38,8 @@ struct FieldInfo {
   WORD Width;  // with the terminating zero
 };
 extern const FieldInfo FieldLayout[FIELD_COUNT];
+// The fields' names as the user sees them, in storage order.
+extern const char* const FieldNames[FIELD_COUNT];
 
 // A field of a damaged or foreign file may lack its terminating zero: these never read past the
 // field's width. FieldLength is the text's length; GetFieldText copies it, always terminated.
