@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${SONAFILE_JOBS:-$(nproc)}" --target sonafile
+cmake --build build -j"${SONAFILE_JOBS:-$(nproc)}" --target sonafile sfdtool
 exec build/sonafile "$@"

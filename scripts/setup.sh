@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libcairo2-dev
-          libpng-dev fonts-dejavu-core googletest libgtest-dev libbenchmark-dev
+          libpng-dev fonts-dejavu-core googletest libgtest-dev libbenchmark-dev libcsv-dev
           xvfb xdotool x11-utils poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
