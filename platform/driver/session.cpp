@@ -45,6 +45,7 @@ bool Session::Fail(const std::string& message) {
 
 bool Session::Start(const platform::Program& program, const std::vector<std::string>& args, int w, int h) {
   error_.clear();
+  lost_reported_ = false;
   if (thread_started_) return Fail("this session is already running a program");
   if (w < 64 || h < 64 || w > 16384 || h > 16384)
     return Fail("a screen of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is not possible");
@@ -150,8 +151,16 @@ bool Session::Inject(host::Event e, uint32_t step) {
   host_->Advance(step);
   host_->Push(e);
   Resume();
-  return true;
+  return DrawingShown();
 }
+
+bool Session::DrawingShown() {
+  if (lost_reported_ || !host_ || host_->LostDrawing().empty()) return true;
+  lost_reported_ = true;
+  return Fail(host_->LostDrawing());
+}
+
+std::string Session::LostDrawing() const { return host_ ? host_->LostDrawing() : std::string(); }
 
 // ---- Keys ----
 
@@ -408,7 +417,7 @@ bool Session::Resize(int w, int h) {
 bool Session::Idle() {
   if (!thread_started_) return Fail("no program is running");
   Resume();
-  return true;
+  return DrawingShown();
 }
 
 bool Session::Wait(uint32_t ms) {
@@ -423,7 +432,7 @@ bool Session::Wait(uint32_t ms) {
     host_->Advance(static_cast<uint32_t>(next - host_->Ticks()));
     Resume();
   } while (Running() && host_->Ticks() < target);
-  return true;
+  return DrawingShown();
 }
 
 bool Session::WaitWindow(const std::string& title) {

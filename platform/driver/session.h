@@ -98,6 +98,9 @@ class Session final : private host::HeadlessController {
   bool ExpectExit(std::optional<int> code);
 
   const std::string& Error() const { return error_; }
+  // Drawing the host was never handed (see HeadlessHost::LostDrawing); empty when none. The
+  // first step after it was seen fails with it.
+  std::string LostDrawing() const;
   uint32_t Now() const { return host_ ? host_->Ticks() : 0; }
 
  private:
@@ -106,6 +109,7 @@ class Session final : private host::HeadlessController {
   void RunProgramThread();
   void Resume();  // gives the program its turn and waits for it to end
   bool Fail(const std::string& message);
+  bool DrawingShown();
   bool NeedProgram();
   bool OnScreen(int x, int y);
   bool Inject(host::Event e, uint32_t step = kEventStep);
@@ -129,6 +133,7 @@ class Session final : private host::HeadlessController {
 
   platform::RunOutcome outcome_;
   std::string error_;
+  bool lost_reported_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;
   std::optional<uint32_t> last_press_;
 };

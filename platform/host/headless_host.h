@@ -52,6 +52,11 @@ class HeadlessHost final : public Host {
   void RequestShutdown() { shutdown_ = true; }
   bool ShuttingDown() const { return shutdown_; }
 
+  // What the host was handed is compared with the screen at every present and whenever the
+  // program waits: a difference is drawing that was never marked to be shown (the real window
+  // would keep stale pixels there). Empty while there was none; else where it was first seen.
+  const std::string& LostDrawing() const { return lost_; }
+
   int Frames() const { return frames_; }
   const gfx::Rect& LastDirty() const { return last_dirty_; }
   const std::string& Title() const { return title_; }
@@ -62,6 +67,7 @@ class HeadlessHost final : public Host {
 
  private:
   bool Pop(Event& out);
+  void CheckShown();
 
   HeadlessController* controller_ = nullptr;
   std::deque<Event> queue_;
@@ -72,6 +78,9 @@ class HeadlessHost final : public Host {
   int w_ = 0, h_ = 0;
   int frames_ = 0;
   gfx::Rect last_dirty_;
+  const gfx::Surface* screen_ = nullptr;  // the screen last handed over
+  gfx::Surface shown_;                    // what the host would show: only the parts handed over
+  std::string lost_;
   std::string title_;
   Cursor cursor_ = Cursor::Arrow;
   gfx::Surface icon_;

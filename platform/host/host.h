@@ -49,7 +49,7 @@ class Host {
   // Shows the screen; dirty is the part that changed since the last call.
   virtual void Present(const gfx::Surface& screen, const gfx::Rect& dirty) = 0;
   // Next input event. Waits at most timeout_ms (-1: until one comes). Returns false when no
-  // event came in time. Throws host::Shutdown when the host is ending the run.
+  // event came in time (a host may also return false sooner; the caller simply waits again). Throws host::Shutdown when the host is ending the run.
   virtual bool WaitEvent(Event& out, int timeout_ms) = 0;
   // Next input event without waiting.
   virtual bool PollEvent(Event& out) = 0;

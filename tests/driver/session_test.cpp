@@ -2,6 +2,8 @@
 // timer, and a log of the input its procedure saw.
 #include "driver/script.h"
 #include "driver/session.h"
+#include "host/headless_host.h"
+#include "user/user_internal.h"
 #include "test_support.h"
 #include "win16.h"
 
@@ -167,6 +169,41 @@ TEST_F(SessionTest, ShowsThePictureAndWritesScreenshots) {
   ASSERT_GE(bytes.size(), 8u);
   EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
   EXPECT_FALSE(session.Screenshot(dir.file("no/such/folder/shot.png")));
+}
+
+TEST_F(SessionTest, DrawingThatNeverReachesTheHostFailsTheNextStep) {
+  POINT p = ClientPoint();
+  ASSERT_TRUE(session.Idle()) << session.Error();
+  EXPECT_EQ(session.LostDrawing(), "");
+  // A pixel changed behind the window manager's back, as a drawing path that forgets to mark
+  // what it drew: the real window would go on showing the old one.
+  user::Screen().set(p.x, p.y, 0x123456);
+  EXPECT_FALSE(session.Idle());
+  EXPECT_NE(session.Error().find("pixels drawn but never shown in (" + std::to_string(p.x) + "," +
+                                 std::to_string(p.y) + ")-(" + std::to_string(p.x + 1) + ","),
+            std::string::npos)
+      << session.Error();
+  EXPECT_FALSE(session.LostDrawing().empty());
+}
+
+TEST(HeadlessPresent, WhatIsHandedOverIsComparedWithTheScreen) {
+  host::HeadlessHost h;
+  ASSERT_TRUE(h.Open(100, 50));
+  gfx::Surface screen(100, 50, 0x808080);
+  // A new size must be handed over whole.
+  h.Present(screen, {0, 0, 100, 49});
+  EXPECT_NE(h.LostDrawing().find("(0,49)-(100,50)"), std::string::npos) << h.LostDrawing();
+
+  host::HeadlessHost fine;
+  ASSERT_TRUE(fine.Open(100, 50));
+  fine.Present(screen, screen.bounds());
+  screen.fill({10, 10, 20, 20}, 0xFFFFFF);
+  fine.Present(screen, {10, 10, 20, 20});
+  EXPECT_EQ(fine.LostDrawing(), "");
+  screen.set(30, 5, 0);
+  screen.set(40, 8, 0);
+  fine.Present(screen, {10, 10, 20, 20});
+  EXPECT_NE(fine.LostDrawing().find("(30,5)-(41,9) at present 3"), std::string::npos) << fine.LostDrawing();
 }
 
 TEST_F(SessionTest, ClosingTheHostWindowEndsTheProgramAsAUserWould) {

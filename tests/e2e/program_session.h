@@ -26,7 +26,11 @@ class ProgramTest : public ::testing::Test {
     CurrentDir[0] = 0;
     Modified = 0;
   }
-  void TearDown() override { session_.End(); }
+  void TearDown() override {
+    // Whatever the program drew must have reached the host: a stale pixel fails the test.
+    EXPECT_EQ(session_.LostDrawing(), "");
+    session_.End();
+  }
 
   bool HasWindowWithText(const std::string& text) {
     for (const auto& w : session_.Windows())
