@@ -62,6 +62,8 @@ int LoadDatabase() {
   Modified = 0;
   ClearStore();
   HighlightRow = 1;
+  // The records found before are gone, whether or not the new ones arrive.
+  FoundRecord = -1;
   SetRecordMenus(MainWindow, MainMenu, MF_ENABLED);
 
   // The size is checked in full before any memory is taken: a file of 4 GiB or more must not

@@ -5,6 +5,7 @@
 #include "win16.h"
 
 #define BOX_STYLE (WS_CAPTION | WS_SYSMENU | DS_MODALFRAME)
+#define DIALOG_STYLE (WS_CAPTION | WS_SYSMENU)
 #define CONTROL (WS_CHILD | WS_VISIBLE)
 #define NO_ID 0xFFFF
 
@@ -36,6 +37,79 @@ static const res::DialogItem kYesNoCancel[] = {
     {BUTTON_CLASS, "&C", IDCANCEL, CONTROL | BS_PUSHBUTTON | WS_TABSTOP, 121, 75, 35, 25},
 };
 
+// The buttons every option dialog ends with, and the frames that are never addressed.
+#define PUSH(text, id, x, y, cx, cy) {BUTTON_CLASS, text, id, CONTROL | BS_PUSHBUTTON | WS_TABSTOP, x, y, cx, cy}
+#define DEFAULT_PUSH(text, id, x, y, cx, cy) \
+  {BUTTON_CLASS, text, id, CONTROL | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, x, y, cx, cy}
+#define CHECK(text, id, x, y, cx, cy) {CHECK_CLASS, text, id, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP, x, y, cx, cy}
+#define SHADE(style, id, x, y, cx, cy) {SHADE_CLASS, "", id, CONTROL | style, x, y, cx, cy}
+#define LABEL(text, id, x, y, cx, cy) {"static", text, id, CONTROL | SS_LEFT, x, y, cx, cy}
+
+// Find: the search string, the case flag and the picture button that picks the fields. The edit
+// does not scroll, so it takes no more than its width shows.
+static const res::DialogItem kFind[] = {
+    LABEL("&Search string", NO_ID, 20, 9, 49, 8),
+    {"edit", "", 2001, CONTROL | ES_LEFT | WS_BORDER | WS_TABSTOP, 20, 17, 163, 12},
+    CHECK("C&ase sensitive", 11, 71, 31, 60, 10),
+    DEFAULT_PUSH("&Ok", IDOK, 15, 58, 33, 21),
+    PUSH("&Cancel", IDCANCEL, 61, 58, 33, 20),
+    PUSH("&Help", 998, 109, 58, 33, 21),
+    PUSH("", 12, 156, 58, 33, 21),
+    SHADE(BSS_GROUP, 13, 12, 7, 179, 36),
+    SHADE(BSS_HDIP, 14, 0, 51, 203, 2),
+};
+
+// The fields, one box each: from top to bottom in the list's column order, while the ids follow
+// the field mask (Year is 5003). Serves the view, search and print fields alike.
+static const res::DialogItem kPartial[] = {
+    CHECK("&Artist", 5000, 13, 12, 32, 10),
+    CHECK("&Title", 5001, 13, 23, 32, 10),
+    CHECK("&Label", 5002, 13, 34, 32, 10),
+    CHECK("Cla&ss", 5004, 13, 45, 32, 10),
+    CHECK("&Format", 5005, 13, 56, 35, 10),
+    CHECK("&Year", 5003, 13, 67, 32, 10),
+    CHECK("Sort &Name", 5006, 13, 78, 46, 10),
+    CHECK("&Keywords", 5007, 13, 89, 45, 10),
+    DEFAULT_PUSH("&Ok", IDOK, 89, 12, 33, 20),
+    PUSH("&Cancel", IDCANCEL, 89, 45, 33, 19),
+    PUSH("&Help", 998, 89, 79, 32, 20),
+    SHADE(BSS_GROUP, 101, 8, 9, 63, 94),
+    SHADE(BSS_VDIP, 102, 80, 0, 2, 113),
+};
+
+static const res::DialogItem kGoto[] = {
+    LABEL("Enter &Index No:", 0, 28, 12, 53, 9),
+    {"edit", "", 2001, CONTROL | ES_LEFT | WS_BORDER | WS_TABSTOP, 81, 11, 24, 12},
+    DEFAULT_PUSH("&Ok", IDOK, 10, 42, 33, 21),
+    PUSH("&Cancel", IDCANCEL, 50, 42, 33, 20),
+    PUSH("&Help", 998, 91, 42, 32, 20),
+    SHADE(BSS_GROUP, 2002, 12, 6, 108, 22),
+    SHADE(BSS_HDIP, 2003, 0, 34, 133, 2),
+};
+
+// The two boxes are one group: Tab reaches the first, the arrow keys the second.
+static const res::DialogItem kConfirm[] = {
+    LABEL("Confirm on:", NO_ID, 17, 12, 45, 10),
+    {CHECK_CLASS, "&Delete Operations", 4000, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 18, 21, 70, 10},
+    {CHECK_CLASS, "&Saving Settings on Exit", 4001, CONTROL | BS_AUTOCHECKBOX, 18, 32, 88, 10},
+    DEFAULT_PUSH("&Ok", IDOK, 10, 63, 33, 20),
+    PUSH("&Cancel", IDCANCEL, 54, 63, 33, 20),
+    PUSH("&Help", 998, 98, 63, 33, 20),
+    SHADE(BSS_GROUP, 4002, 11, 10, 119, 36),
+    SHADE(BSS_HDIP, 4003, 0, 55, 141, 2),
+};
+
+static const res::DialogItem kAboutBox[] = {
+    SHADE(BSS_GROUP, 1012, 20, 14, 144, 95),
+    {"static", "Sonafile for Windows", NO_ID, CONTROL | SS_CENTER | SS_NOPREFIX, 24, 48, 112, 8},
+    {"static", "Version 1.10", NO_ID, CONTROL | SS_CENTER | SS_NOPREFIX, 24, 62, 112, 8},
+    {"static", "SonafileIcon", NO_ID, CONTROL | SS_ICON, 140, 20, 16, 16},
+    SHADE(BSS_GROUP, 2008, 50, 120, 84, 12),
+    {"static", "Total Records: 9999", 1011, CONTROL | SS_CENTER | SS_NOPREFIX, 56, 122, 73, 8},
+    SHADE(BSS_HDIP, 1013, 1, 142, 185, 1),
+    DEFAULT_PUSH("&Ok", IDOK, 75, 150, 33, 21),
+};
+
 #define ITEMS(items) items, sizeof items / sizeof items[0]
 
 const res::Dialog SonafileDialogs[] = {
@@ -44,5 +118,10 @@ const res::Dialog SonafileDialogs[] = {
     {"INFOBOX", BOX_STYLE, 0, 0, 164, 101, "Sonafile", BORDLGCLASS, nullptr, 0, ITEMS(kInfoBox)},
     {"YESNO", BOX_STYLE, 0, 0, 164, 104, "Sonafile", BORDLGCLASS, nullptr, 0, ITEMS(kYesNo)},
     {"YESNOCANCEL", BOX_STYLE, 0, 0, 164, 102, "Sonafile", BORDLGCLASS, nullptr, 0, ITEMS(kYesNoCancel)},
+    {"FIND", DIALOG_STYLE, 18, 20, 203, 87, "Find", BORDLGCLASS, nullptr, 0, ITEMS(kFind)},
+    {"PARTIAL", BOX_STYLE, 15, 29, 130, 111, "Select Fields to View", BORDLGCLASS, nullptr, 0, ITEMS(kPartial)},
+    {"GOTO", DIALOG_STYLE, 18, 18, 133, 69, "Goto", BORDLGCLASS, nullptr, 0, ITEMS(kGoto)},
+    {"CONFIRM", DIALOG_STYLE, 6, 24, 141, 90, "Confirmation", BORDLGCLASS, nullptr, 0, ITEMS(kConfirm)},
+    {"AboutBox", BOX_STYLE, 17, 16, 185, 177, "About Sonafile", BORDLGCLASS, nullptr, 0, ITEMS(kAboutBox)},
 };
 const size_t SonafileDialogCount = sizeof SonafileDialogs / sizeof SonafileDialogs[0];

@@ -5,6 +5,8 @@
 #include "core/database_file.h"
 #include "core/record_store.h"
 #include "core/search.h"
+#include "dialogs/option_dialogs.h"
+#include "dialogs/search_dialogs.h"
 #include "listview/list_view.h"
 #include "print/printer_setup.h"
 #include "shell/main_window.h"
@@ -25,6 +27,15 @@ void RelayoutList() {
 }
 
 static void RepaintList() { InvalidateRect(ListWindow, NULL, TRUE); }
+
+void CheckViewMenu() {
+  BOOL all = TRUE;
+  for (int i = 0; i < MASK_COUNT; i++)
+    if (!ViewMask[i]) all = FALSE;
+  AllFieldsChecked = all;
+  CheckMenuItem(MainMenu, IDM_ALL, MF_BYCOMMAND | (all ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(MainMenu, IDM_PARTIAL, MF_BYCOMMAND | (all ? MF_UNCHECKED : MF_CHECKED));
+}
 
 void SetRecordMenus(HWND window, HMENU menu, UINT state) {
   EnableMenuItem(menu, IDM_SAVE, MF_BYCOMMAND | state);
@@ -67,6 +78,7 @@ static void NewDatabase(HWND main_window) {
   ClearStore();
   CurrentFile[0] = 0;
   HighlightRow = 1;
+  FoundRecord = -1;
   SetRecordMenus(main_window, MainMenu, MF_GRAYED);
   SetDatabaseTitle(CurrentFile);
   RelayoutList();
@@ -132,6 +144,8 @@ static void DeleteRecord(HWND main_window) {
   RecordCount--;
   ShrinkStore();
   Modified = 1;
+  // The records after it moved up: the marker would name another record now.
+  FoundRecord = -1;
   RelayoutList();
   // The deleted record was the last or the last but one: show the end of the list, and keep
   // the bar on the new last record when the whole list fits.
@@ -161,10 +175,14 @@ void DoCommand(HWND main_window, WORD command) {
       break;
     case IDM_ALL:
       if (AllFieldsChecked) break;
-      AllFieldsChecked = TRUE;
-      CheckMenuItem(MainMenu, IDM_ALL, MF_CHECKED);
-      CheckMenuItem(MainMenu, IDM_PARTIAL, MF_UNCHECKED);
       for (int i = 0; i < MASK_COUNT; i++) ViewMask[i] = 1;
+      CheckViewMenu();
+      RelayoutList();
+      RepaintList();
+      break;
+    case IDM_PARTIAL:
+      if (RunDialog(main_window, "PARTIAL", PARTIALDLGPROC) <= 0) break;
+      CheckViewMenu();
       RelayoutList();
       RepaintList();
       break;
@@ -179,6 +197,27 @@ void DoCommand(HWND main_window, WORD command) {
       break;
     case IDM_EDIT:
       HighlightedRecord(main_window, &record);
+      break;
+    case IDM_FIND:
+      // Only an OK starts the search at the highlighted record itself; a dialog that could not
+      // be made is no OK.
+      DialogStart = RunDialog(main_window, "FIND", FINDDLGPROC) > 0;
+      if (DialogStart) RunSearch();
+      break;
+    case IDM_FINDNEXT:
+      RunSearch();
+      break;
+    case IDM_GOTO:
+      if (RunDialog(main_window, "GOTO", GOTODLGPROC) > 0) BringRecordIntoView(GotoRecord);
+      break;
+    case IDM_CONFIRM:
+      RunDialog(main_window, "CONFIRM", CONFIRMDLGPROC);
+      break;
+    case IDM_PRINTOPT:
+      RunDialog(main_window, "PARTIAL", PRINTOPTDLGPROC);
+      break;
+    case IDM_ABOUT:
+      RunDialog(main_window, "AboutBox", ABOUT);
       break;
     case IDM_HELPINDEX:
     case IDM_KEYBOARD:

@@ -32,6 +32,8 @@
 
 // Which of View > All (220) and View > Partial... (230) carries the check mark: TRUE for All.
 extern BOOL AllFieldsChecked;
+// Checks View > All when the view field mask shows every field, else View > Partial...
+void CheckViewMenu();
 
 void DoCommand(HWND main_window, WORD command);
 // Has the list window recompute its rows and scroll ranges for its stored client size.

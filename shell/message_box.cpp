@@ -17,6 +17,13 @@ int ShowMessage(HWND owner, LPCSTR text, LPCSTR kind) {
   return result;
 }
 
+int RunDialog(HWND owner, LPCSTR template_name, DLGPROC proc) {
+  FARPROC instance = MakeProcInstance(reinterpret_cast<FARPROC>(proc), Instance);
+  int result = BorDialogBox(Instance, template_name, owner, reinterpret_cast<DLGPROC>(instance));
+  FreeProcInstance(instance);
+  return result;
+}
+
 BOOL CUSTOMMSGBOXPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG: {

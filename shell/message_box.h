@@ -17,6 +17,10 @@ extern char MessageText[255];
 int ShowMessage(HWND owner, LPCSTR text, LPCSTR kind);
 // The boxes' dialog procedure: lParam of WM_INITDIALOG is the text.
 BOOL CUSTOMMSGBOXPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// Runs a dialog of the program's modally through the custom dialog call: the template by name,
+// owned by `owner`. Returns what the procedure gave EndDialog, or -1 when the dialog could not be
+// made, which no caller may take for OK.
+int RunDialog(HWND owner, LPCSTR template_name, DLGPROC proc);
 // Centres a dialog over the owner (never left of or above the screen) and shows it.
 void PlaceDialog(HWND dialog, HWND owner);
 // The system's plain message box, for the few messages that do not use the program's own boxes

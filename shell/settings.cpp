@@ -78,15 +78,8 @@ void LoadSettings(HWND main_window) {
 
   int view[MASK_COUNT];
   ReadList("View", "1 1 1 1 1 1 1 1", view, MASK_COUNT);
-  BOOL all = TRUE;
-  for (int i = 0; i < MASK_COUNT; i++) {
-    BYTE flag = view[i] == 0 ? 0 : 1;  // anything but 0 or 1 shows the field
-    ViewMask[kViewOrder[i]] = flag;
-    if (!flag) all = FALSE;
-  }
-  AllFieldsChecked = all;
-  CheckMenuItem(MainMenu, IDM_ALL, all ? MF_CHECKED : MF_UNCHECKED);
-  CheckMenuItem(MainMenu, IDM_PARTIAL, all ? MF_UNCHECKED : MF_CHECKED);
+  for (int i = 0; i < MASK_COUNT; i++) ViewMask[kViewOrder[i]] = view[i] == 0 ? 0 : 1;  // anything but 0 or 1 shows the field
+  CheckViewMenu();
 
   ConfirmDelete = Flag("ConfirmDelete", 1, 1);
   ConfirmSettings = Flag("ConfirmSettings", 0, 0);
