@@ -13,9 +13,7 @@
 #define IDS_SEARCH_FIELDS_HINT 923
 #define GOTO_CHARS 4
 
-// The field button's faces, normal, pressed and with the focus. The button only draws them; they
-// are the dialog's to delete when it goes.
-static HBITMAP SearchFaces[3];
+HBITMAP SearchFaces[3];
 
 static void DeleteSearchFaces() {
   for (HBITMAP& face : SearchFaces) {

@@ -16,6 +16,10 @@ BOOL FIELDSDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Goto (template GOTO): a record number from 1; OK leaves the record's index in GotoRecord.
 BOOL GOTODLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The Find dialog's field button faces, normal, pressed and with the focus, while the dialog is
+// open (0 otherwise). The button only draws them; the dialog deletes them when it goes.
+extern HBITMAP SearchFaces[3];
+
 // The number a Goto text stands for: its leading decimal number (white space skipped, an optional
 // sign, digits to the first other character; 0 without digits), kept to its low 16 bits.
 WORD GotoNumber(LPCSTR text);
