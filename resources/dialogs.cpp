@@ -77,8 +77,10 @@ static const res::DialogItem kPartial[] = {
     SHADE(BSS_VDIP, 102, 80, 0, 2, 113),
 };
 
+// The label starts further left than it once did, so that the system font's bold face shows it
+// whole before the edit.
 static const res::DialogItem kGoto[] = {
-    LABEL("Enter &Index No:", 0, 28, 12, 53, 9),
+    LABEL("Enter &Index No:", 0, 16, 12, 65, 9),
     {"edit", "", 2001, CONTROL | ES_LEFT | WS_BORDER | WS_TABSTOP, 81, 11, 24, 12},
     DEFAULT_PUSH("&Ok", IDOK, 10, 42, 33, 21),
     PUSH("&Cancel", IDCANCEL, 50, 42, 33, 20),
@@ -87,10 +89,11 @@ static const res::DialogItem kGoto[] = {
     SHADE(BSS_HDIP, 2003, 0, 34, 133, 2),
 };
 
-// The two boxes are one group: Tab reaches the first, the arrow keys the second.
+// The two boxes are one group: Tab reaches the first, the arrow keys the second. The first is
+// wider than it once was, as the system font's bold face needs it for its whole text.
 static const res::DialogItem kConfirm[] = {
     LABEL("Confirm on:", NO_ID, 17, 12, 45, 10),
-    {CHECK_CLASS, "&Delete Operations", 4000, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 18, 21, 70, 10},
+    {CHECK_CLASS, "&Delete Operations", 4000, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 18, 21, 80, 10},
     {CHECK_CLASS, "&Saving Settings on Exit", 4001, CONTROL | BS_AUTOCHECKBOX, 18, 32, 88, 10},
     DEFAULT_PUSH("&Ok", IDOK, 10, 63, 33, 20),
     PUSH("&Cancel", IDCANCEL, 54, 63, 33, 20),
@@ -101,8 +104,8 @@ static const res::DialogItem kConfirm[] = {
 
 static const res::DialogItem kAboutBox[] = {
     SHADE(BSS_GROUP, 1012, 20, 14, 144, 95),
-    {"static", "Sonafile for Windows", NO_ID, CONTROL | SS_CENTER | SS_NOPREFIX, 24, 48, 112, 8},
-    {"static", "Version 1.10", NO_ID, CONTROL | SS_CENTER | SS_NOPREFIX, 24, 62, 112, 8},
+    {"static", "Sonafile for Windows", NO_ID, CONTROL | SS_CENTER | SS_NOPREFIX, 24, 48, 136, 8},
+    {"static", "Version 1.10", NO_ID, CONTROL | SS_CENTER | SS_NOPREFIX, 24, 62, 136, 8},
     {"static", "SonafileIcon", NO_ID, CONTROL | SS_ICON, 140, 20, 16, 16},
     SHADE(BSS_GROUP, 2008, 50, 120, 84, 12),
     {"static", "Total Records: 9999", 1011, CONTROL | SS_CENTER | SS_NOPREFIX, 56, 122, 73, 8},

@@ -148,6 +148,7 @@ TEST_F(SearchTest, FindAgainStaysFindNextMovesOnUntilTheLastMatch) {
   std::string offered;
   Do(session_.ControlText(IDC_SEARCH_TEXT, &offered));
   EXPECT_EQ(offered, "harbour");
+  screen_checks::KeepScreenshot(session_, temp_, "find.png");
   Do(session_.Key("return"));
   EXPECT_EQ(FoundRecord, 0);
   EXPECT_EQ(Highlighted(), 0);
@@ -280,6 +281,7 @@ TEST_F(SearchTest, TheSearchFieldsAreTheShownOnesForOneFindDialog) {
     SCOPED_TRACE("Year and Keywords hidden in the list");
     expect_boxes(shown);
   }
+  screen_checks::KeepScreenshot(session_, temp_, "search-fields.png");
   Do(session_.ClickControl(5001));
   Do(session_.ClickControl(IDOK));
   Do(session_.ClickControl(IDC_SEARCH_FIELDS));
@@ -370,6 +372,7 @@ TEST_F(SearchTest, GotoTakesTheLeadingNumberAndStopsAtTheLastRecord) {
     Do(session_.Key("f4"));
     ASSERT_TRUE(session_.ExpectWindow("Goto")) << session_.Error();
     Do(session_.ExpectText(IDC_GOTO_INDEX, "1"));
+    if (c.typed == "9999") screen_checks::KeepScreenshot(session_, temp_, "goto.png");
     Do(session_.Type(c.typed + "\n"));
     EXPECT_EQ(session_.ActiveWindow(), MainWindow) << session_.Dump();
     EXPECT_EQ(Highlighted(), c.record);
@@ -387,6 +390,7 @@ TEST_F(SearchTest, GotoTakesTheLeadingNumberAndStopsAtTheLastRecord) {
     Do(session_.Key("return"));
     ASSERT_TRUE(HasWindowWithText("\nNot a valid input")) << session_.Dump();
     EXPECT_EQ(GetWindow(session_.ActiveWindow(), GW_OWNER), go_to);
+    if (typed == "x1") screen_checks::KeepScreenshot(session_, temp_, "not-valid.png");
     Do(session_.Key("return"));
     // The dialog stays, with the text as typed.
     EXPECT_EQ(session_.ActiveWindow(), go_to);
