@@ -2,8 +2,7 @@
 #include "dialogs/option_dialogs.h"
 
 #include "core/record_store.h"
-#include "dialogs/field_boxes.h"
-#include "dialogs/search_dialogs.h"
+#include "dialogs/dialog_parts.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/settings.h"
@@ -29,14 +28,8 @@ BOOL CONFIRMDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           ConfirmSettings = IsDlgButtonChecked(dialog, IDC_CONFIRM_SETTINGS) ? 1 : 0;
           EndDialog(dialog, 1);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, 0);
-          return TRUE;
-        case IDC_HELP:
-          WinHelp(dialog, "SONAFILE.HLP", HELP_CONTEXT, 510);
-          return TRUE;
         default:
-          return FALSE;
+          return CancelOrHelp(dialog, wparam, 510);
       }
     default:
       return FALSE;
@@ -60,14 +53,8 @@ static BOOL FieldMaskDialog(HWND dialog, UINT message, WPARAM wparam, FieldMask 
           ReadFieldBoxes(dialog, mask);
           EndDialog(dialog, 1);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, 0);
-          return TRUE;
-        case IDC_HELP:
-          WinHelp(dialog, "SONAFILE.HLP", HELP_CONTEXT, help);
-          return TRUE;
         default:
-          return FALSE;
+          return CancelOrHelp(dialog, wparam, help);
       }
     default:
       return FALSE;

@@ -3,7 +3,7 @@
 
 #include "core/record_store.h"
 #include "core/search.h"
-#include "dialogs/field_boxes.h"
+#include "dialogs/dialog_parts.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/status_bar.h"
@@ -49,9 +49,6 @@ BOOL FINDDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           CaseSensitive = IsDlgButtonChecked(dialog, IDC_CASE_SENSITIVE) ? 1 : 0;
           EndDialog(dialog, 1);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, 0);
-          return TRUE;
         case IDC_SEARCH_FIELDS:
           RunDialog(dialog, "PARTIAL", FIELDSDLGPROC);
           // The button had the focus and with it the default look; Enter must mean OK again.
@@ -59,11 +56,8 @@ BOOL FINDDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           SendDlgItemMessage(dialog, IDC_SEARCH_FIELDS, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
           SendDlgItemMessage(dialog, IDOK, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
           return TRUE;
-        case IDC_HELP:
-          WinHelp(dialog, "SONAFILE.HLP", HELP_CONTEXT, 410);
-          return TRUE;
         default:
-          return FALSE;
+          return CancelOrHelp(dialog, wparam, 410);
       }
     case WM_DESTROY:
       DeleteSearchFaces();
@@ -91,14 +85,8 @@ BOOL FIELDSDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           ReadFieldBoxes(dialog, SearchMask);
           EndDialog(dialog, 1);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, 0);
-          return TRUE;
-        case IDC_HELP:
-          WinHelp(dialog, "SONAFILE.HLP", HELP_CONTEXT, 410);
-          return TRUE;
         default:
-          return FALSE;
+          return CancelOrHelp(dialog, wparam, 410);
       }
     default:
       return FALSE;
@@ -144,14 +132,8 @@ BOOL GOTODLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           EndDialog(dialog, 1);
           return TRUE;
         }
-        case IDCANCEL:
-          EndDialog(dialog, 0);
-          return TRUE;
-        case IDC_HELP:
-          WinHelp(dialog, "SONAFILE.HLP", HELP_CONTEXT, 430);
-          return TRUE;
         default:
-          return FALSE;
+          return CancelOrHelp(dialog, wparam, 430);
       }
     default:
       return FALSE;

@@ -6,7 +6,6 @@
 #define IDC_CASE_SENSITIVE 11
 #define IDC_SEARCH_FIELDS 12
 #define IDC_GOTO_INDEX 2001
-#define IDC_HELP 998
 
 // Find (template FIND): the search string and the case flag; OK keeps them in the search state
 // and ends with 1. Opening it seeds the search fields from the shown fields.
