@@ -2,6 +2,7 @@
 #include "core/database_file.h"
 
 #include "core/database_format.h"
+#include "core/file_save.h"
 #include "core/record_store.h"
 #include "dialogs/file_names.h"
 #include "listview/list_view.h"
@@ -133,83 +134,38 @@ int FormSavePath(LPSTR path, int size) {
   return 1;
 }
 
-// The new file is written beside the old one under the old name with the extension ".$$$"
-// (".$$1", ".$$2"... when that name is taken: a file of the user's is never emptied for it), and
-// replaces the old one only when every record is on disk.
-static BOOL MakeTempName(LPCSTR path, char (&temp)[OFS_MAXPATHNAME]) {
-  char directory[FILE_NAME_CHARS + 1];
-  char name[FILE_NAME_CHARS + 1];
-  SplitPath(directory, name, path);
-  char* dot = std::strrchr(name, '.');
-  if (dot) *dot = 0;
-  const int extension_length = 4;
-  int room = OFS_MAXPATHNAME - 1 - static_cast<int>(std::strlen(directory)) - extension_length;
-  if (room < 1) return FALSE;
-  if (static_cast<int>(std::strlen(name)) > room) name[room] = 0;
-  for (int n = 0; n < 36; n++) {
-    char extension[8];
-    if (n == 0)
-      lstrcpy(extension, ".$$$");
-    else
-      wsprintf(extension, ".$$%c", n < 10 ? '0' + n : 'A' + n - 10);
-    wsprintf(temp, "%s%s%s", directory, name, extension);
-    OFSTRUCT of;
-    if (lstrcmpi(temp, path) != 0 && OpenFile(temp, &of, OF_EXIST) == HFILE_ERROR) return TRUE;
-  }
-  return FALSE;
-}
-
-// The old file may be replaced only where it could have been written over: a read-only file, a
-// directory of that name or a file the user may not write is an open that fails.
-static BOOL TargetWritable(LPCSTR path) {
-  OFSTRUCT of;
-  if (OpenFile(path, &of, OF_EXIST) == HFILE_ERROR) return of.nErrCode == 2;  // not there: created
-  HFILE file = OpenFile(path, &of, OF_WRITE);
-  if (file == HFILE_ERROR) return FALSE;
-  _lclose(file);
-  return TRUE;
-}
-
 int SaveDatabase() {
   char path[OFS_MAXPATHNAME];
   if (!FormSavePath(path, sizeof path)) return 0;
   char upper[OFS_MAXPATHNAME];
   UpperCopy(upper, path);
 
-  char temp[OFS_MAXPATHNAME];
-  if (!MakeTempName(path, temp)) {
-    ShowNameTooLong(path);
-    return 0;
-  }
   ShowStatus(MainWindow, IDS_SAVING);
-  OFSTRUCT of;
-  HFILE file = TargetWritable(path) ? OpenFile(temp, &of, OF_CREATE | OF_PROMPT | OF_CANCEL) : HFILE_ERROR;
-  if (file == HFILE_ERROR) {
+  HCURSOR previous = SetCursor(WaitCursor);
+  // The file is replaced only when every record is on disk: a failure at any point leaves it
+  // as it was.
+  SAVERESULT result;
+  int saved = WriteRecordFile(path, RecordTable, RecordCount, &result);
+  SetCursor(previous);
+
+  if (!saved && result.Failure == SAVE_NOT_OPENED) {
     wsprintf(MessageText, "\nError opening '%s'", upper);
     ShowMessage(MainWindow, MessageText, STOPBOX);
     ShowSystemMessage(MainWindow, upper, "DEBUG", MB_OK);
     return 0;
   }
-
-  HCURSOR previous = SetCursor(WaitCursor);
-  BOOL written = TRUE;
-  for (WORD i = 0; i < RecordCount && written; i++)
-    written = _lwrite(file, RecordTable[i], RECORD_SIZE) == RECORD_SIZE;
-  if (written) written = _lcommit(file);
-  if (_lclose(file) == HFILE_ERROR) written = FALSE;
-  if (written) written = ReplaceFileWith(path, temp);
-  SetCursor(previous);
-
-  int result = 1;
-  if (!written) {
-    // The old file is untouched; only the new one goes.
-    OpenFile(temp, &of, OF_DELETE);
-    wsprintf(MessageText, "\nError writing to '%s'", upper);
+  if (!saved) {
+    if (result.Kept[0]) {
+      char kept[OFS_MAXPATHNAME];
+      UpperCopy(kept, result.Kept);
+      wsprintf(MessageText, "\nError writing to '%s'\nIts old contents are kept in\n'%s'", upper, kept);
+    } else {
+      wsprintf(MessageText, "\nError writing to '%s'", upper);
+    }
     ShowMessage(MainWindow, MessageText, STOPBOX);
-    result = 0;
   } else {
     Modified = 0;
   }
   ShowStatus(MainWindow, IDS_READY);
-  return result;
+  return saved;
 }

@@ -72,11 +72,25 @@ HFILE _lclose(HFILE file);                                  // 0, or HFILE_ERROR
 HFILE _lcreat(LPCSTR name, int attributes);
 HFILE _lopen(LPCSTR name, int mode);
 LONG _llseek(HFILE file, LONG offset, int origin);
+// Only plain files open: a folder, a pipe or a device of that name is refused with error 5 and
+// never blocks.
+//
 // Our additions, for what the old calls cannot say: the full 64-bit size of an open file, and
 // the means to replace a file only after its successor is safely on disk.
 int64_t GetFileSize64(HFILE file);                 // -1 on error
 BOOL _lcommit(HFILE file);                         // flushes to disk; TRUE on success
-BOOL ReplaceFileWith(LPCSTR target, LPCSTR source);  // renames source over target, atomically
+// A file replaced whole or not at all. OpenReplacement gives a handle for writing the new
+// contents of `target` (a link is followed to the file it names; a file that does not exist is
+// made); until CommitReplacement the old file stays exactly as it was, and _lclose instead of
+// the commit drops the new contents and leaves nothing behind. It fails as OpenFile does, with
+// nErrCode: 3 a missing folder, 5 a folder, pipe or device of that name, a read-only file or a
+// folder that takes no new file, 206 a name too long.
+HFILE OpenReplacement(LPCSTR target, OFSTRUCT* of);
+// Puts what was written in the old file's place, keeping its mode, owner and links, and closes
+// the handle. FALSE when it could not: the file then holds what it held before. `kept` (may be
+// null) receives an empty text or, in the one case where contents written over the old ones in
+// place could not be put back, the name of the whole copy of the old contents made beforehand.
+BOOL CommitReplacement(HFILE file, LPSTR kept, int kept_size);
 // The host path that a DOS-form name resolves to (empty when it cannot be formed).
 BOOL GetHostPathName(LPCSTR dos_name, LPSTR host_path, int size);
 

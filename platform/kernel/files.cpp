@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace kernel {
@@ -29,7 +30,13 @@ struct OpenedFile {
   size_t write_len = 0;               // bytes of buffer waiting to be written
   bool write_failed = false;          // a buffered write that could not reach the file
   bool writable = false;              // opened for writing: a buffered write must not hide a refusal
+  std::unique_ptr<Replacement> replacement;  // the new contents of a file replaced whole
   ~OpenedFile() {
+    // A replacement's descriptor belongs to it; dropping it removes the spare.
+    if (replacement) {
+      fd = -1;
+      replacement.reset();
+    }
     if (fd >= 0) ::close(fd);
   }
 };
@@ -72,27 +79,6 @@ bool Settle(OpenedFile& f) {
 // synchronized), and every record the program reads passes through here.
 constinit HandleTable<OpenedFile> g_files;
 
-WORD DosErrorOf(int error) {
-  switch (error) {
-    case ENOENT: return kDosFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return kDosPathNotFound;
-    case EMFILE:
-    case ENFILE: return kDosTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY: return kDosAccessDenied;
-    case EROFS: return kDosWriteProtected;
-    case ENOSPC:
-    case EDQUOT: return kDosDiskFull;
-    case EEXIST: return kDosFileExists;
-    case EBADF: return kDosInvalidHandle;
-    default: return kDosGeneralFailure;
-  }
-}
-
 OpenedFile* FileOf(HFILE file) {
   if (file <= 0 || file > 0xFFFF) return nullptr;
   return g_files.get(static_cast<uint16_t>(file));
@@ -108,10 +94,11 @@ int DescriptorOf(HFILE file, bool* settled = nullptr) {
   return f->fd;
 }
 
-HFILE Register(int fd, const std::string& dos, WORD* error) {
+HFILE Register(int fd, const std::string& dos, WORD* error, std::unique_ptr<Replacement> replacement = nullptr) {
   auto f = std::make_unique<OpenedFile>();
   f->fd = fd;
   f->dos = dos;
+  f->replacement = std::move(replacement);
   int flags = ::fcntl(fd, F_GETFL);
   f->writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
   uint16_t h = g_files.add(std::move(f));  // closes the descriptor when the table is full
@@ -137,20 +124,28 @@ HFILE OpenResolved(const ResolvedPath& rp, Access access, bool create, mode_t cr
     }
     flags |= access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
   }
-  int fd;
-  do {
-    fd = ::open(rp.host.c_str(), flags, create_mode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    *error = DosErrorOf(errno);
+  // Only plain files are opened: a pipe or a device could block the program for ever or answer
+  // with endless data. The check before the open keeps O_TRUNC off them; the one after it, with
+  // the descriptor in hand, closes the gap between the two.
+  struct stat st;
+  if (stat(rp.host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *error = kDosAccessDenied;
     return HFILE_ERROR;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  int fd;
+  do {
+    fd = ::open(rp.host.c_str(), flags | O_NONBLOCK, create_mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    *error = errno == ENXIO ? static_cast<WORD>(kDosAccessDenied) : DosErrorOf(errno);
+    return HFILE_ERROR;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     *error = kDosAccessDenied;
     return HFILE_ERROR;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return Register(fd, rp.dos, error);
 }
 
@@ -162,17 +157,34 @@ Access AccessOf(UINT style) {
   }
 }
 
-bool SyncDirectoryOf(const std::string& host) {
-  size_t slash = host.rfind('/');
-  std::string dir = slash == std::string::npos || slash == 0 ? std::string("/") : host.substr(0, slash);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  ::close(fd);
-  return ok;
+}  // namespace
+
+WORD DosErrorOf(int error) {
+  switch (error) {
+    case ENOENT: return kDosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE: return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY: return kDosAccessDenied;
+    case EROFS: return kDosWriteProtected;
+    case ENOSPC:
+    case EDQUOT: return kDosDiskFull;
+    case EEXIST: return kDosFileExists;
+    case EBADF: return kDosInvalidHandle;
+    default: return kDosGeneralFailure;
+  }
 }
 
-}  // namespace
+unsigned DefaultFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
 
 void CloseAllFiles() { g_files.clear(); }
 
@@ -282,7 +294,9 @@ UINT _lwrite(HFILE file, const void* buffer, UINT bytes) {
   if (f->write_len + bytes > kernel::kFileBufferSize && !kernel::FlushWrites(*f)) return static_cast<UINT>(-1);
   if (bytes >= kernel::kFileBufferSize) {
     size_t done = 0;
-    kernel::WriteAll(f->fd, in, bytes, &done);
+    // A write cut short (a full disk) spoils the file for the writes after it, as a failed
+    // buffered write does, so that a close or a commit cannot pass it for whole.
+    if (!kernel::WriteAll(f->fd, in, bytes, &done)) f->write_failed = true;
     return done ? static_cast<UINT>(done) : static_cast<UINT>(-1);
   }
   if (f->buffer.size() < kernel::kFileBufferSize) f->buffer.resize(kernel::kFileBufferSize);
@@ -351,18 +365,58 @@ BOOL _lcommit(HFILE file) {
   return fd >= 0 && settled && fsync(fd) == 0;
 }
 
-BOOL ReplaceFileWith(LPCSTR target, LPCSTR source) {
-  ResolvedPath to, from;
-  if (kernel::ResolveDosPath(target, &to) != kernel::kDosOk || !to.parent_exists) return FALSE;
-  if (kernel::ResolveDosPath(source, &from) != kernel::kDosOk || !from.exists) return FALSE;
-  struct stat st;
-  if (to.exists) {
-    if (stat(to.host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
-    if (chmod(from.host.c_str(), st.st_mode & 07777) != 0) return FALSE;
+HFILE OpenReplacement(LPCSTR target, OFSTRUCT* of) {
+  OFSTRUCT scratch;
+  if (!of) of = &scratch;
+  std::memset(of, 0, sizeof *of);
+  of->cBytes = sizeof(OFSTRUCT);
+  of->fFixedDisk = 1;
+  try {
+    ResolvedPath rp;
+    WORD error = kernel::ResolveDosPath(target, &rp);
+    if (error == kernel::kDosOk && !rp.parent_exists) error = kernel::kDosPathNotFound;
+    if (error != kernel::kDosOk) {
+      of->nErrCode = error;
+      return HFILE_ERROR;
+    }
+    std::memcpy(of->szPathName, rp.dos.c_str(), rp.dos.size() + 1);
+    auto replacement = std::make_unique<kernel::Replacement>();
+    if (!replacement->Begin(rp.host, &error)) {
+      of->nErrCode = error;
+      return HFILE_ERROR;
+    }
+    int fd = replacement->fd();
+    HFILE file = kernel::Register(fd, rp.dos, &error, std::move(replacement));
+    if (file == HFILE_ERROR) of->nErrCode = error;
+    return file;
+  } catch (...) {
+    of->nErrCode = kernel::kDosGeneralFailure;  // out of memory
+    return HFILE_ERROR;
   }
-  if (::rename(from.host.c_str(), to.host.c_str()) != 0) return FALSE;
-  kernel::SyncDirectoryOf(to.host);
-  return TRUE;
+}
+
+BOOL CommitReplacement(HFILE file, LPSTR kept, int kept_size) {
+  if (kept && kept_size > 0) kept[0] = 0;
+  kernel::OpenedFile* f = kernel::FileOf(file);
+  if (!f) return FALSE;
+  std::unique_ptr<kernel::Replacement> replacement = std::move(f->replacement);
+  bool flushed = kernel::FlushWrites(*f) && !f->write_failed;
+  f->fd = -1;  // the replacement's own
+  kernel::g_files.remove(static_cast<uint16_t>(file));
+  if (!replacement) return FALSE;
+  if (!flushed) return FALSE;  // dropped with the replacement
+  try {
+    std::string kept_host;
+    WORD error = 0;
+    if (replacement->Commit(&kept_host, &error)) return TRUE;
+    if (!kept_host.empty() && kept && kept_size > 0) {
+      std::string dos = kernel::HostPathToDos(kept_host);
+      const std::string& shown = dos.size() < OFS_MAXPATHNAME ? dos : kept_host;
+      if (shown.size() < static_cast<size_t>(kept_size)) std::memcpy(kept, shown.c_str(), shown.size() + 1);
+    }
+  } catch (...) {
+  }
+  return FALSE;
 }
 
 BOOL GetHostPathName(LPCSTR dos_name, LPSTR host_path, int size) {

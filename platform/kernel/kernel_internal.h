@@ -79,4 +79,46 @@ std::string FindInDirectory(const std::string& host_dir, const std::string& dos_
 // The Windows directory as a host path, created when missing.
 std::string WindowsDirectory();
 
+// ---- Host files ----
+// The DOS error that a host errno stands for.
+WORD DosErrorOf(int error);
+// The mode a new file gets: 0666 less the process's umask.
+unsigned DefaultFileMode();
+
+// A file replaced whole or not at all (file_replace.cpp). Begin follows links from the host path
+// to the real file and gives a descriptor for the new contents; Commit puts them in the old
+// file's place once they are all on disk. A replacement that is not committed leaves the old file
+// exactly as it was and nothing beside it.
+class Replacement {
+ public:
+  Replacement() = default;
+  ~Replacement();
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  // False with the DOS error: a folder, device or pipe of that name, a read-only file, a missing
+  // folder, a folder that takes no new file.
+  bool Begin(const std::string& host_target, WORD* error);
+  int fd() const { return fd_; }
+  // Closes the descriptor. False with the DOS error when the old file could not be replaced; it
+  // then holds what it held, and `kept` (when given) is empty, or, in the one case where the old
+  // contents could not be written back after a failed write in place, the host path of the
+  // whole copy of them that was made first.
+  bool Commit(std::string* kept, WORD* error);
+  // Drops the new contents.
+  void Abandon();
+  // The real file: the target with its links followed.
+  const std::string& real_path() const { return real_; }
+
+ private:
+  bool CommitByRename(WORD* error);
+  bool CommitInPlace(std::string* kept, WORD* error);
+
+  std::string real_, dir_, base_, spare_;
+  int fd_ = -1;
+  int dir_fd_ = -1;
+  bool in_place_ = false;
+  unsigned long long device_ = 0, inode_ = 0;
+};
+
 }  // namespace kernel

@@ -8,12 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -119,11 +118,40 @@ struct Ini {
   }
 };
 
-bool ReadWhole(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), {});
-  return true;
+// Profile files are small; one larger than this is no profile file and is not read into memory.
+constexpr off_t kMaxProfileBytes = 4 << 20;
+
+enum class ReadResult { Read, Missing, Unreadable };
+
+// The whole text of a profile file. Only a plain file is read: a folder, a pipe (which would
+// block for ever), a device, a file the user may not read or one far too large is unreadable.
+ReadResult ReadWhole(const std::string& path, std::string* text) {
+  text->clear();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxProfileBytes) {
+    ::close(fd);
+    return ReadResult::Unreadable;
+  }
+  text->reserve(static_cast<size_t>(st.st_size));
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || text->size() + static_cast<size_t>(std::max<ssize_t>(n, 0)) > static_cast<size_t>(kMaxProfileBytes)) {
+      ::close(fd);
+      text->clear();
+      return ReadResult::Unreadable;
+    }
+    if (n == 0) break;
+    text->append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadResult::Read;
 }
 
 Ini Parse(const std::string& text) {
@@ -141,41 +169,19 @@ Ini Parse(const std::string& text) {
   return ini;
 }
 
-mode_t DefaultFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Temporary file beside the target, flushed, then renamed over it; a failure leaves the old file.
+// The file replaced whole, links followed to the real file: a failure leaves the old file.
 bool WriteAtomically(const std::string& path, const std::string& text) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat st;
-  mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
-  bool ok = fchmod(fd, mode) == 0;
+  Replacement replacement;
+  WORD error = 0;
+  if (!replacement.Begin(path, &error)) return false;
   size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+  while (done < text.size()) {
+    ssize_t n = ::write(replacement.fd(), text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
   }
-  ok = ok && fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+  return replacement.Commit(nullptr, &error);
 }
 
 bool IsBareName(const char* file) { return !std::strpbrk(file, "\\/:"); }
@@ -187,7 +193,7 @@ std::string ProfilePath(const char* file) {
     std::string path = FindInDirectory(WindowsDirectory(), file);
     if (SameName(file, kWinIni)) {
       struct stat st;
-      if (stat(path.c_str(), &st) != 0) WriteAtomically(path, kFreshWinIni);
+      if (lstat(path.c_str(), &st) != 0 && errno == ENOENT) WriteAtomically(path, kFreshWinIni);
     }
     return path;
   }
@@ -196,9 +202,10 @@ std::string ProfilePath(const char* file) {
   return error == kDosOk ? rp.host : std::string();
 }
 
+// A file that cannot be read reads as empty, so that every caller's defaults apply.
 Ini Load(const std::string& path) {
   std::string text;
-  if (!ReadWhole(path, &text)) return Ini{};
+  if (ReadWhole(path, &text) != ReadResult::Read) return Ini{};
   return Parse(text);
 }
 
@@ -257,9 +264,9 @@ std::string WindowsDirectory() {
 
 }  // namespace kernel
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size, LPCSTR file) {
-  if (!buffer || size <= 0) return 0;
-  std::lock_guard<std::mutex> guard(kernel::profile_mutex());
+namespace {
+
+int ReadProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size, LPCSTR file) {
   std::string path = kernel::ProfilePath(file);
   kernel::Ini ini = path.empty() ? kernel::Ini{} : kernel::Load(path);
   std::string fallback = def ? def : "";
@@ -286,9 +293,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer
   return kernel::CopyCut(fallback, buffer, size);
 }
 
-UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
-  if (!section || !key) return static_cast<UINT>(def);
-  std::lock_guard<std::mutex> guard(kernel::profile_mutex());
+UINT ReadProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
   std::string path = kernel::ProfilePath(file);
   if (path.empty()) return static_cast<UINT>(def);
   kernel::Ini ini = kernel::Load(path);
@@ -305,8 +310,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
   return n;
 }
 
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  if (!section) return key || value ? FALSE : TRUE;  // all three null: nothing is cached to flush
+BOOL WriteProfileEntry(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   // Nothing given may start a line of its own or break the line it is on.
   if (kernel::HasLineBreak(section) || kernel::HasLineBreak(key) || kernel::HasLineBreak(value)) return FALSE;
   if (std::strchr(section, ']')) return FALSE;
@@ -314,11 +318,13 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     std::string k = kernel::Trim(key);
     if (k.empty() || std::strchr(key, '=') || k[0] == '[' || k[0] == ';') return FALSE;
   }
-  std::lock_guard<std::mutex> guard(kernel::profile_mutex());
   std::string path = kernel::ProfilePath(file);
   if (path.empty()) return FALSE;
   std::string before;
-  bool existed = kernel::ReadWhole(path, &before);
+  kernel::ReadResult read = kernel::ReadWhole(path, &before);
+  // A file that is there but cannot be read is never replaced by one holding only this entry.
+  if (read == kernel::ReadResult::Unreadable) return FALSE;
+  bool existed = read == kernel::ReadResult::Read;
   kernel::Ini ini = kernel::Parse(before);
 
   size_t begin = 0, end = 0;
@@ -356,6 +362,47 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   return kernel::WriteAtomically(path, after);
 }
 
+}  // namespace
+
+// No exception leaves these calls (a failing allocation included): a file that cannot be read
+// reads as empty, and a write that cannot be made is a FALSE the caller sees.
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size, LPCSTR file) {
+  if (!buffer || size <= 0) return 0;
+  try {
+    std::lock_guard<std::mutex> guard(kernel::profile_mutex());
+    return ReadProfileString(section, key, def, buffer, size, file);
+  } catch (...) {
+    // The default, copied without taking memory; a list of names is empty.
+    int n = 0;
+    if (section && key && def)
+      while (n < size - 1 && def[n]) ++n;
+    if (n) std::memcpy(buffer, def, static_cast<size_t>(n));
+    buffer[n] = 0;
+    if (n == 0 && size > 1) buffer[1] = 0;
+    return n;
+  }
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
+  if (!section || !key) return static_cast<UINT>(def);
+  try {
+    std::lock_guard<std::mutex> guard(kernel::profile_mutex());
+    return ReadProfileInt(section, key, def, file);
+  } catch (...) {
+    return static_cast<UINT>(def);
+  }
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+  if (!section) return key || value ? FALSE : TRUE;  // all three null: nothing is cached to flush
+  try {
+    std::lock_guard<std::mutex> guard(kernel::profile_mutex());
+    return WriteProfileEntry(section, key, value, file);
+  } catch (...) {
+    return FALSE;
+  }
+}
+
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size) {
   return GetPrivateProfileString(section, key, def, buffer, size, kernel::kWinIni);
 }
@@ -367,7 +414,13 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
 }
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-  std::string dos = kernel::HostPathToDos(kernel::WindowsDirectory());
+  std::string dos;
+  try {
+    dos = kernel::HostPathToDos(kernel::WindowsDirectory());
+  } catch (...) {
+    if (buffer && size > 0) buffer[0] = 0;
+    return 0;
+  }
   if (!buffer || dos.size() + 1 > size) return static_cast<UINT>(dos.size() + 1);  // the size needed
   std::memcpy(buffer, dos.c_str(), dos.size() + 1);
   return static_cast<UINT>(dos.size());

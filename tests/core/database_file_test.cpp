@@ -2,6 +2,7 @@
 // failures that tell the user and lose nothing.
 #include "core/database_file.h"
 
+#include "core/file_save.h"
 #include "core/record_store.h"
 #include "dialogs/file_names.h"
 #include "platform_runtime.h"
@@ -17,7 +18,10 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +30,7 @@ using program_testing::DosPath;
 using program_testing::ShownBox;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
+using testing_support::FileExists;
 using testing_support::WriteBytes;
 using Bytes = std::vector<unsigned char>;
 
@@ -68,6 +73,22 @@ class DatabaseFileTest : public ::testing::Test {
     ASSERT_NE(DbFileHandle, HFILE_ERROR) << path;
     DbFileSize = static_cast<uint64_t>(GetFileSize64(DbFileHandle));
     lstrcpyn(CurrentFile, name.c_str(), sizeof CurrentFile);
+  }
+  // Puts `records` (whole records) into the store as a load would, named `name`, modified.
+  void SetStore(const Bytes& records, const char* name) {
+    WORD count = static_cast<WORD>(records.size() / RECORD_SIZE);
+    ASSERT_EQ(InitStore(static_cast<DWORD>(records.size())), 1);
+    RecordCount = count;
+    ASSERT_EQ(LockStore(), 1);
+    for (WORD i = 0; i < count; i++) std::memcpy(RecordTable[i], &records[i * RECORD_SIZE], RECORD_SIZE);
+    UnlockStore();
+    lstrcpyn(CurrentFile, name, sizeof CurrentFile);
+    Modified = 1;
+  }
+  std::string Upper(const std::string& name) const {
+    std::string upper = dir_ + "\\" + name;
+    AnsiUpper(upper.data());
+    return upper;
   }
   Bytes StoreBytes() const {
     Bytes bytes;
@@ -339,6 +360,157 @@ TEST_F(DatabaseFileTest, SavingLeavesOtherFilesAloneAndRefusesWhatItCouldNotOver
   EXPECT_EQ(Modified, 1);
   EXPECT_TRUE(std::filesystem::is_directory(temp_.file("tape.sfd")));
   EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"rock.$$$", "rock.sfd"}));
+}
+
+// What earlier saves, or anything else, left under the names a save might use never stops a save
+// nor catches its records: 36 spare files, a folder and a link of the old spare names.
+TEST_F(DatabaseFileTest, NothingLeftBesideTheFileStopsOrRedirectsASave) {
+  struct Setup {
+    const char* what;
+    void (*make)(const TempDir&);
+  } const setups[] = {
+      {"36 leftover spares", [](const TempDir& t) {
+         for (int n = 0; n < 36; n++) {
+           char extension[8];
+           wsprintf(extension, n == 0 ? ".$$$" : ".$$%c", n < 10 ? '0' + n : 'A' + n - 10);
+           WriteBytes(t.file(std::string("rock") + extension), {1});
+         }
+       }},
+      {"a folder", [](const TempDir& t) { std::filesystem::create_directory(t.file("rock.$$$")); }},
+      {"a link to elsewhere", [](const TempDir& t) { symlink(t.file("stolen.sfd").c_str(), t.file("rock.$$$").c_str()); }},
+  };
+  for (const Setup& setup : setups) {
+    SCOPED_TRACE(setup.what);
+    TempDir fresh;
+    dir_ = DosPath(fresh.path());
+    lstrcpyn(CurrentDir, (dir_ + "\\").c_str(), sizeof CurrentDir);
+    ASSERT_TRUE(WriteBytes(fresh.file("rock.sfd"), MakeRecords(1, 2)));
+    setup.make(fresh);
+    Bytes records = MakeRecords(3, 9);
+    ClearStore();
+    SetStore(records, "rock.sfd");
+    BoxRecorder boxes;
+    EXPECT_EQ(SaveDatabase(), 1);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(Modified, 0);
+    EXPECT_EQ(ReadBytes(fresh.file("rock.sfd")), records);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(fresh.file("rock.sfd"))));
+    EXPECT_FALSE(std::filesystem::exists(fresh.file("stolen.sfd"))) << "the records went through the link";
+  }
+}
+
+// A collection opened through a symbolic link is saved into the file the link names: the link
+// stays, and so do the file's permissions.
+TEST_F(DatabaseFileTest, SavingThroughALinkWritesTheRealFileAndKeepsItsMode) {
+  std::filesystem::create_directory(temp_.file("music"));
+  ASSERT_TRUE(WriteBytes(temp_.file("music/rock.sfd"), MakeRecords(2, 1)));
+  ASSERT_EQ(chmod(temp_.file("music/rock.sfd").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("music/rock.sfd", temp_.file("rock.sfd").c_str()), 0);
+  OpenForLoad("rock.sfd");
+  ASSERT_EQ(LoadDatabase(), 1);
+  RecordTable[0]->Title[0] = 'Z';
+  Modified = 1;
+  Bytes expected = StoreBytes();
+
+  BoxRecorder boxes;
+  EXPECT_EQ(SaveDatabase(), 1);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(temp_.file("rock.sfd")));
+  EXPECT_EQ(ReadBytes(temp_.file("music/rock.sfd")), expected);
+  struct stat st;
+  ASSERT_EQ(stat(temp_.file("music/rock.sfd").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A folder the user may not write: a collection that may be written is saved in place, one that
+// is new there cannot be made and says so; nothing is left anywhere. Without root's privileges.
+TEST_F(DatabaseFileTest, AReadOnlyFolderTakesSavesOfItsWritableFilesOnly) {
+  std::filesystem::create_directory(temp_.file("locked"));
+  ASSERT_TRUE(WriteBytes(temp_.file("locked/rock.sfd"), MakeRecords(2, 1)));
+  chmod(temp_.file("locked/rock.sfd").c_str(), 0666);
+  chmod(temp_.file("locked").c_str(), 0555);
+  chmod(temp_.path().c_str(), 0755);
+  chmod(temp_.windows_dir().c_str(), 0777);
+  Bytes records = MakeRecords(5, 6);
+  SetStore(records, "rock.sfd");
+  lstrcpyn(CurrentDir, (dir_ + "\\locked\\").c_str(), sizeof CurrentDir);
+  const std::string upper_new = Upper("LOCKED\\TAPE.SFD");
+
+  int outcome = testing_support::RunUnprivileged([&] {
+    BoxRecorder boxes;
+    if (SaveDatabase() != 1 || !boxes.boxes().empty() || Modified != 0) return 1;
+    lstrcpyn(CurrentFile, "tape.sfd", sizeof CurrentFile);
+    Modified = 1;
+    if (SaveDatabase() != 0 || Modified != 1) return 2;
+    std::vector<ShownBox> expected = {{STOPBOX, "\nError opening '" + upper_new + "'"}, {"DEBUG", upper_new}};
+    return boxes.boxes() == expected ? 0 : 3;
+  });
+  chmod(temp_.file("locked").c_str(), 0755);
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(ReadBytes(temp_.file("locked/rock.sfd")), records);
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(temp_.file("locked"))) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"rock.sfd"});
+  EXPECT_TRUE(std::filesystem::is_empty(temp_.windows_dir()));
+}
+
+// Saves killed at random moments: the file is always one whole generation of records, never a
+// mixture or a part, and what the kills leave behind never stops the next save.
+TEST_F(DatabaseFileTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverAPart) {
+  const std::string dos = dir_ + "\\rock.sfd";
+  const std::string host = temp_.file("rock.sfd");
+  // Generation g holds 1 + g % 40 records, each with g in its Title and its place in its Artist.
+  auto records_of = [](int g) {
+    Bytes bytes(static_cast<size_t>(1 + g % 40) * RECORD_SIZE, 0);
+    for (size_t i = 0; i < bytes.size() / RECORD_SIZE; i++) {
+      auto* r = reinterpret_cast<MusicRecord*>(&bytes[i * RECORD_SIZE]);
+      wsprintf(r->Title, "%d", g);
+      wsprintf(r->Artist, "%d", static_cast<int>(i));
+    }
+    return bytes;
+  };
+  auto generation_in = [&](const Bytes& file) {
+    if (file.empty() || file.size() % RECORD_SIZE) return -1;
+    int g = std::atoi(reinterpret_cast<const MusicRecord*>(file.data())->Title);
+    return records_of(g) == file ? g : -1;
+  };
+  auto save = [&](int g) {
+    Bytes bytes = records_of(g);
+    std::vector<MusicRecord*> table;
+    for (size_t i = 0; i < bytes.size() / RECORD_SIZE; i++) table.push_back(reinterpret_cast<MusicRecord*>(&bytes[i * RECORD_SIZE]));
+    return WriteRecordFile(dos.c_str(), table.data(), static_cast<WORD>(table.size()), nullptr);
+  };
+  ASSERT_EQ(save(0), 1);
+
+  std::mt19937 random(13);
+  int generation = 0;
+  for (int round = 0; round < 60; round++) {
+    const int first = generation + 1;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int g = first;; g++) save(g);
+    }
+    usleep(std::uniform_int_distribution<int>(0, 20000)(random));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    int found = generation_in(ReadBytes(host));
+    ASSERT_GE(found, generation) << "round " << round << ": the file is neither an old nor a new generation";
+    generation = found;
+  }
+  EXPECT_GT(generation, 0) << "no save ever finished";
+  ASSERT_EQ(save(generation + 1), 1) << "a leftover stopped the next save";
+  EXPECT_EQ(generation_in(ReadBytes(host)), generation + 1);
+  // The spares of the killed saves are hidden, and go once they are old enough that no running
+  // save can own them.
+  for (const std::string& name : FilesInFolder()) {
+    if (name == "rock.sfd") continue;
+    EXPECT_EQ(name[0], '.') << name;
+    timespec long_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    utimensat(AT_FDCWD, temp_.file(name).c_str(), long_ago, 0);
+  }
+  ASSERT_EQ(save(generation + 2), 1);
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"rock.sfd"}));
 }
 
 TEST(FileNames, SplitPathCutsAtTheLastBackslashOrColon) {

@@ -126,26 +126,6 @@ TEST_F(FilesTest, FilesOfFourGigabytesAndMoreReportTheirRealSize) {
   _lclose(f);
 }
 
-TEST_F(FilesTest, ReplaceFileWithKeepsTheTargetsPermissions) {
-  testing_support::WriteBytes(temp_.file("rock.sfd"), {'o', 'l', 'd'});
-  chmod(temp_.file("rock.sfd").c_str(), 0640);
-  testing_support::WriteBytes(temp_.file("rock.tmp"), {'n', 'e', 'w'});
-  chmod(temp_.file("rock.tmp").c_str(), 0600);
-
-  ASSERT_TRUE(ReplaceFileWith(Dos("ROCK.SFD").c_str(), Dos("rock.tmp").c_str()));
-  EXPECT_EQ(testing_support::ReadBytes(temp_.file("rock.sfd")), (std::vector<unsigned char>{'n', 'e', 'w'}));
-  EXPECT_FALSE(testing_support::FileExists(temp_.file("rock.tmp")));
-  struct stat st;
-  ASSERT_EQ(stat(temp_.file("rock.sfd").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-
-  testing_support::WriteBytes(temp_.file("fresh.tmp"), {'f'});
-  EXPECT_TRUE(ReplaceFileWith(Dos("fresh.sfd").c_str(), Dos("fresh.tmp").c_str()));
-  EXPECT_TRUE(testing_support::FileExists(temp_.file("fresh.sfd")));
-  EXPECT_FALSE(ReplaceFileWith(Dos("rock.sfd").c_str(), Dos("gone.tmp").c_str()));
-  EXPECT_EQ(testing_support::ReadBytes(temp_.file("rock.sfd")).size(), 3u);
-}
-
 TEST_F(FilesTest, AccessAndHostNames) {
   testing_support::WriteBytes(temp_.file("Rock.sfd"), {1});
   EXPECT_EQ(_access(Dos("rock.sfd").c_str(), 0), 0);

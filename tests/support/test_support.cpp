@@ -1,5 +1,9 @@
 #include "test_support.h"
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,5 +37,17 @@ bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 }
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+int RunUnprivileged(const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    _exit(body() & 0x7F);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 126) return -1;
+  return WEXITSTATUS(status);
+}
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 // Small helpers shared by the tests: a private folder per test, with its own Windows directory.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,11 @@ class TempDir {
 std::vector<unsigned char> ReadBytes(const std::string& path);
 bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 bool FileExists(const std::string& path);
+
+// Runs `body` in a child process that holds no privilege a user lacks: when the tests run as
+// root, the child becomes the unprivileged "nobody" (65534), so that folders and files the user
+// may not write are refused to it as to the user. Returns what `body` returned (0 to 125), or -1
+// when the child could not be made or did not end by returning.
+int RunUnprivileged(const std::function<int()>& body);
 
 }  // namespace testing_support
