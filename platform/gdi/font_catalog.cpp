@@ -404,7 +404,12 @@ const Strike& ChooseStrike(size_t face_index, const LOGFONT& lf, const Style& st
       for (const Strike& s : face.strikes) {
         if (!wanted(s)) continue;
         Geometry g = StrikeGeometry(face, s);
-        if (HeightMatches(g, height) && Build(face_index, g, st).metrics.tmAveCharWidth == lf.lfWidth) return &s;
+        if (!HeightMatches(g, height)) continue;
+        // The enumeration describes each strike in its plain style, so a bold or italic request
+        // made from that description carries the plain width.
+        if (Build(face_index, g, st).metrics.tmAveCharWidth == lf.lfWidth ||
+            Build(face_index, g, Style{}).metrics.tmAveCharWidth == lf.lfWidth)
+          return &s;
       }
       return nullptr;
     };

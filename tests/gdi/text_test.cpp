@@ -501,4 +501,73 @@ TEST_F(Text, ARasterFaceHasSizesForTheDisplayAndForLargeFontScreens) {
   DeleteDC(ic);
 }
 
+// What the font dialog offers must look right whatever style is chosen: each size of each raster
+// face, asked for from its enumerated description with bold, italic or underline written in,
+// keeps its cell and resolution, is drawn in black and white only, and really changes.
+TEST_F(Text, EveryRasterSizeKeepsItsCellInEveryStyleAndTheStyleShows) {
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  std::vector<Enumerated> faces;
+  EnumFonts(ic, nullptr, Collect, reinterpret_cast<LPARAM>(&faces));
+  struct Drawn {
+    TEXTMETRIC tm;
+    std::vector<uint32_t> pixels;
+    int ink = 0;
+  };
+  auto draw = [](const LOGFONT& lf) {
+    Picture p(480, 60);
+    HFONT f = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(p.dc(), f);
+    Drawn d;
+    GetTextMetrics(p.dc(), &d.tm);
+    SetBkMode(p.dc(), TRANSPARENT);
+    TextOut(p.dc(), 2, 2, "ARTIST Abba 1979 gjy", 20);
+    SelectObject(p.dc(), old);
+    DeleteObject(f);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 480; ++x) {
+        d.pixels.push_back(p.at(x, y));
+        d.ink += p.at(x, y) == 0;
+      }
+    return d;
+  };
+  int checked = 0;
+  for (const Enumerated& face : faces) {
+    if (!(face.type & RASTER_FONTTYPE)) continue;
+    std::vector<Enumerated> sizes;
+    EnumFonts(ic, face.lf.lfFaceName, Collect, reinterpret_cast<LPARAM>(&sizes));
+    for (const Enumerated& e : sizes) {
+      SCOPED_TRACE(std::string(e.lf.lfFaceName) + " " + std::to_string(e.tm.tmHeight) + " at " +
+                   std::to_string(e.tm.tmDigitizedAspectY));
+      const Drawn plain = draw(e.lf);
+      EXPECT_EQ(plain.tm.tmHeight, e.tm.tmHeight);
+      for (uint32_t px : plain.pixels) ASSERT_TRUE(px == 0 || px == 0xFFFFFF) << std::hex << px;
+      struct Style {
+        const char* name;
+        int weight;
+        BYTE italic, underline;
+      } styles[] = {{"bold", FW_BOLD, 0, 0}, {"italic", FW_NORMAL, 1, 0}, {"underline", FW_NORMAL, 0, 1},
+                    {"bold italic", FW_BOLD, 1, 0}};
+      for (const Style& st : styles) {
+        SCOPED_TRACE(st.name);
+        LOGFONT lf = e.lf;
+        lf.lfWeight = st.weight;
+        lf.lfItalic = st.italic;
+        lf.lfUnderline = st.underline;
+        const Drawn styled = draw(lf);
+        EXPECT_EQ(styled.tm.tmHeight, e.tm.tmHeight);
+        EXPECT_EQ(styled.tm.tmInternalLeading, e.tm.tmInternalLeading);
+        EXPECT_EQ(styled.tm.tmDigitizedAspectY, plain.tm.tmDigitizedAspectY);
+        EXPECT_NE(styled.pixels, plain.pixels);
+        if (st.weight == FW_BOLD || st.underline) {
+          EXPECT_GT(styled.ink, plain.ink);
+        }
+        for (uint32_t px : styled.pixels) ASSERT_TRUE(px == 0 || px == 0xFFFFFF) << std::hex << px;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 3 * 6);
+  DeleteDC(ic);
+}
+
 }  // namespace
