@@ -1,4 +1,4 @@
-// The library's own artwork: the pictures of the standard buttons (OK, Cancel, Yes, No) and the
+// The library's own artwork: the pictures of the standard buttons (OK, Cancel, Yes, No, Help) and the
 // four message symbols. "None" pixels let the button face show through.
 #include "bwcc/bwcc_internal.h"
 
@@ -99,6 +99,29 @@ const char* const kNoGlyph[] = {
     ".....RrrrrrrrrR.....",
     "......RrrrrrrR......",
     ".........RR.........",
+};
+
+const char* const kHelpGlyph[] = {
+    "20 16 3 1",
+    ". c None",
+    "b c #0000FF",
+    "B c #000080",
+    "........BBBB........",
+    "......BBbbbbBB......",
+    ".....BbbbbbbbbB.....",
+    "....BbbbBBBBbbbB....",
+    "....BbbB....BbbB....",
+    "....BBB.....BbbB....",
+    "...........BbbbB....",
+    "..........BbbbB.....",
+    ".........BbbbB......",
+    "........BbbbB.......",
+    "........BbbB........",
+    "........BBBB........",
+    "....................",
+    "........BBBB........",
+    "........BbbB........",
+    "........BBBB........",
 };
 
 // 32 x 32, drawn in the middle of a BBS_BITMAP control.
@@ -269,6 +292,7 @@ const char* const* StandardGlyph(int id) {
     case IDCANCEL: return kCancelGlyph;
     case IDYES: return kYesGlyph;
     case IDNO: return kNoGlyph;
+    case IDHELP: return kHelpGlyph;
     default: return nullptr;
   }
 }
@@ -279,6 +303,7 @@ const char* StandardWord(int id) {
     case IDCANCEL: return "Cancel";
     case IDYES: return "Yes";
     case IDNO: return "No";
+    case IDHELP: return "Help";
     default: return nullptr;
   }
 }

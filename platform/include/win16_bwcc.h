@@ -13,10 +13,11 @@
 #define SHADE_CLASS "BorShade"
 
 // BorBtn. The button types are the standard ones (BS_PUSHBUTTON, BS_DEFPUSHBUTTON). The ids
-// IDOK, IDCANCEL, IDYES and IDNO get the library's own picture above their word; the text gives
-// the mnemonic letter. BBS_BITMAP makes a picture that is not a button at all: for the ids
+// IDOK, IDCANCEL, IDYES, IDNO and IDHELP get the library's own picture above their word; the
+// text gives the mnemonic letter. BBS_BITMAP makes a picture that is not a button at all: for the ids
 // below it shows the library's symbol, for others the normal bitmap given by BBM_SETBITS.
 #define BBS_BITMAP 0x8000L
+#define IDHELP 998
 #define IDSTOP 901
 #define IDQUESTION 902
 #define IDEXCLAMATION 903

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kGreen = 0x00C000, kRed = 0xFF0000, kWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr uint32_t kGreen = 0x00C000, kRed = 0xFF0000, kWhite = 0xFFFFFF, kBlack = 0x000000, kBlue = 0x0000FF;
 
 RECT Inside(RECT r, int by) {
   InflateRect(&r, -by, -by);
@@ -37,20 +37,21 @@ TEST_F(BwccTest, StandardButtonsShowTheLibrarysPictureForTheirId) {
   ASSERT_NE(d, 0);
   struct Case {
     int id;
-    bool green, red, white;  // inside the bevel
+    bool green, red, white, blue;  // inside the bevel
   } cases[] = {
-      {IDOK, true, false, false},
-      {IDCANCEL, false, true, false},
-      {IDYES, true, false, true},
-      {IDNO, false, true, true},
-      {50, false, false, false},   // a plain button of the same size
-      {998, false, false, false},  // a BorBtn whose id has no picture
+      {IDOK, true, false, false, false},
+      {IDCANCEL, false, true, false, false},
+      {IDYES, true, false, true, false},
+      {IDNO, false, true, true, false},
+      {IDHELP, false, false, false, true},
+      {50, false, false, false, false},  // a plain button of the same size: no picture
   };
   for (const Case& c : cases) {
     RECT face = Inside(ItemRect(d, c.id), 5);
     EXPECT_EQ(CountPixels(face, kGreen) > 20, c.green) << "button " << c.id;
     EXPECT_EQ(CountPixels(face, kRed) > 20, c.red) << "button " << c.id;
     EXPECT_EQ(CountPixels(face, kWhite) > 20, c.white) << "button " << c.id;
+    EXPECT_EQ(CountPixels(face, kBlue) > 20, c.blue) << "button " << c.id;
     EXPECT_GT(CountPixels(face, kBlack), 5) << "the word of button " << c.id;
   }
 
