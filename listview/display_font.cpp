@@ -2,6 +2,8 @@
 // chosen face, size and style, and the font made from them.
 #include "listview/list_view.h"
 
+#include "shell/main_window.h"
+
 FACETABLE FaceTable;
 SIZETABLE SizeTable;
 short FaceIndex = 0;
@@ -46,12 +48,42 @@ void FillFontTables(HDC dc, FACETABLE* faces, SIZETABLE* sizes, int face_index) 
   EnumFonts(dc, faces->Face[face_index], ENUMALLSIZES, reinterpret_cast<LPARAM>(sizes));
 }
 
+int ListedSizeIndex(const SIZETABLE* table, int index) {
+  // With no size listed, entry 0 is the face at its default size.
+  const int listed = table->Count > 0 && table->Count <= MAX_SIZES ? table->Count : 1;
+  return index >= 0 && index < listed ? index : 0;
+}
+
 HFONT CreateDisplayFont() {
-  int index = (SizeIndex >= 0 && SizeIndex < MAX_SIZES) ? SizeIndex : 0;
-  LOGFONT* font = &SizeTable.Font[index];
+  LOGFONT* font = &SizeTable.Font[ListedSizeIndex(&SizeTable, SizeIndex)];
   // Bold is always 700 and plain always 400, whatever weight the face's own strikes have.
   font->lfWeight = FontBold ? FW_BOLD : FW_NORMAL;
   font->lfItalic = FontItalic ? 1 : 0;
   font->lfUnderline = FontUnderline ? 1 : 0;
   return CreateFontIndirect(font);
+}
+
+void TakeListMetrics(const TEXTMETRIC* font, const TEXTMETRIC* fallback) {
+  int line = font->tmHeight + font->tmExternalLeading;
+  int width = font->tmAveCharWidth;
+  // Rows and columns are counted in these units: an empty measure would leave no list at all.
+  if (line < 1) line = fallback->tmHeight + fallback->tmExternalLeading;
+  if (width < 1) width = fallback->tmAveCharWidth;
+  LineHeight = static_cast<short>(line < 1 ? 1 : line);
+  CharWidth = static_cast<short>(width < 1 ? 1 : width);
+}
+
+void MeasureDisplayFont() {
+  HDC dc = GetDC(ListWindow);
+  if (!dc) return;
+  TEXTMETRIC own{};
+  GetTextMetrics(dc, &own);  // the window's default font, which the list starts out with
+  HFONT font = CreateDisplayFont();
+  HGDIOBJ old_font = SelectObject(dc, font);
+  TEXTMETRIC tm{};
+  if (!GetTextMetrics(dc, &tm)) tm = TEXTMETRIC{};
+  SelectObject(dc, old_font);
+  ReleaseDC(ListWindow, dc);
+  DeleteObject(font);
+  TakeListMetrics(&tm, &own);
 }

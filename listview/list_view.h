@@ -56,6 +56,14 @@ int ENUMALLSIZES(const LOGFONT* logfont, const TEXTMETRIC* metrics, int font_typ
 void FillFontTables(HDC dc, FACETABLE* faces, SIZETABLE* sizes, int face_index);
 // The display font with the style choices written into it; the caller selects and deletes it.
 HFONT CreateDisplayFont();
+// index when it names a size listed in the table (entry 0 when none is), else 0: the first size.
+int ListedSizeIndex(const SIZETABLE* table, int index);
+// CharWidth and LineHeight from the display font, measured on the list window, for the rows to be
+// laid out in after the font has changed.
+void MeasureDisplayFont();
+// CharWidth and LineHeight from a font's metrics; a measure of 0 or less is taken from fallback
+// (the window's default font), and never below 1.
+void TakeListMetrics(const TEXTMETRIC* font, const TEXTMETRIC* fallback);
 
 // ---- Painting -------------------------------------------------------------------------------------
 void PaintList(HWND window);

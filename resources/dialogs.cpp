@@ -113,6 +113,29 @@ static const res::DialogItem kAboutBox[] = {
     DEFAULT_PUSH("&Ok", IDOK, 75, 150, 33, 21),
 };
 
+// Select Font: the display's faces and their sizes side by side, the style boxes, and a sample
+// of the list drawn in the font as it stands.
+#define FONT_LIST (CONTROL | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP)
+static const res::DialogItem kFonts[] = {
+    LABEL("&Font Name", NO_ID, 14, 10, 58, 8),
+    {"listbox", "", 6000, FONT_LIST, 14, 20, 62, 55},
+    LABEL(" Si&ze", NO_ID, 92, 11, 23, 8),
+    {"listbox", "", 6020, FONT_LIST, 94, 20, 35, 55},
+    LABEL("Font Style", NO_ID, 143, 9, 57, 9),
+    {CHECK_CLASS, "&Bold", 6030, CONTROL | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 147, 21, 48, 10},
+    {CHECK_CLASS, "&Italic", 6040, CONTROL | BS_AUTOCHECKBOX, 147, 32, 48, 10},
+    {CHECK_CLASS, "&Underline", 6050, CONTROL | BS_AUTOCHECKBOX, 147, 43, 48, 10},
+    DEFAULT_PUSH("&O", IDOK, 219, 18, 37, 25),
+    PUSH("&C", IDCANCEL, 219, 60, 37, 25),
+    PUSH("&H", 998, 220, 98, 37, 25),
+    SHADE(BSS_GROUP, NO_ID, 143, 18, 58, 38),
+    SHADE(BSS_GROUP, NO_ID, 10, 89, 191, 45),
+    SHADE(BSS_GROUP, 109, 10, 9, 70, 70),
+    SHADE(BSS_GROUP, 106, 90, 9, 43, 70),
+    SHADE(BSS_VDIP, 107, 211, -3, 1, 146),
+    {"Sample Box", "Text", 6060, CONTROL | WS_BORDER, 14, 93, 183, 37},
+};
+
 #define ITEMS(items) items, sizeof items / sizeof items[0]
 
 const res::Dialog SonafileDialogs[] = {
@@ -126,5 +149,6 @@ const res::Dialog SonafileDialogs[] = {
     {"GOTO", DIALOG_STYLE, 18, 18, 133, 69, "Goto", BORDLGCLASS, nullptr, 0, ITEMS(kGoto)},
     {"CONFIRM", DIALOG_STYLE, 6, 24, 141, 90, "Confirmation", BORDLGCLASS, nullptr, 0, ITEMS(kConfirm)},
     {"AboutBox", BOX_STYLE, 17, 16, 185, 177, "About Sonafile", BORDLGCLASS, nullptr, 0, ITEMS(kAboutBox)},
+    {"FONTS", BOX_STYLE, 21, 41, 258, 142, "Select Font", BORDLGCLASS, nullptr, 0, ITEMS(kFonts)},
 };
 const size_t SonafileDialogCount = sizeof SonafileDialogs / sizeof SonafileDialogs[0];

@@ -5,6 +5,7 @@
 #include "core/database_file.h"
 #include "core/record_store.h"
 #include "core/search.h"
+#include "dialogs/font_dialog.h"
 #include "dialogs/option_dialogs.h"
 #include "dialogs/search_dialogs.h"
 #include "listview/list_view.h"
@@ -102,6 +103,15 @@ static void ToggleStatusBar(HWND main_window) {
   int list_height = ShowStatusBar ? height - STATUS_BAR_HEIGHT : height;
   MoveWindow(ListWindow, 0, 0, width, list_height > 0 ? list_height : 0, TRUE);
   InvalidateRect(ListWindow, &band, TRUE);
+}
+
+// Select Font; after OK the list is measured in the new font, laid out again and repainted.
+static void ChooseDisplayFont(HWND main_window) {
+  // -1: the dialog could not be made, which is no OK.
+  if (RunDialog(main_window, "FONTS", FONTDLGPROC) <= 0) return;
+  MeasureDisplayFont();
+  RelayoutList();
+  RepaintList();
 }
 
 static void ExitProgram(HWND main_window) {
@@ -218,6 +228,9 @@ void DoCommand(HWND main_window, WORD command) {
       break;
     case IDM_ABOUT:
       RunDialog(main_window, "AboutBox", ABOUT);
+      break;
+    case IDM_FONTS:
+      ChooseDisplayFont(main_window);
       break;
     case IDM_HELPINDEX:
     case IDM_KEYBOARD:

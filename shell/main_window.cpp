@@ -5,6 +5,7 @@
 #include "core/record_store.h"
 #include "core/search.h"
 #include "dialogs/file_names.h"
+#include "dialogs/font_dialog.h"
 #include "listview/list_view.h"
 #include "print/printer_setup.h"
 #include "shell/commands.h"
@@ -42,10 +43,9 @@ BOOL RegisterClasses(HINSTANCE instance) {
   wc.lpszClassName = "SonafileDisplayClass";
   registered |= RegisterClass(&wc) != 0;
 
-  // The Select Font dialog's sample control. It paints itself once that dialog exists; until
-  // then the class takes the platform's default procedure.
+  // The Select Font dialog's sample of the list.
   wc.style = 0;
-  wc.lpfnWndProc = DefWindowProc;
+  wc.lpfnWndProc = SHOWSAMPLEPROC;
   wc.lpszClassName = "Sample Box";
   registered |= RegisterClass(&wc) != 0;
   return registered;

@@ -1,10 +1,12 @@
 // The display font: which faces and sizes the tables take, and the font made from them.
 #include "list_fixture.h"
 
+#include "dialogs/font_dialog.h"
 #include "listview/list_view.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace list_testing {
 namespace {
@@ -192,6 +194,126 @@ TEST_F(DisplayFontTest, StyleChoicesAreWrittenIntoTheFontAndBoldIsAlways700) {
     EXPECT_EQ(tm.tmItalic, c.italic);
     EXPECT_EQ(tm.tmUnderlined, c.underline);
   }
+}
+
+// The point sizes the size list shows: height without internal leading, in twips per pixel of the
+// font's own resolution, rounded to points. A font or display that gives no resolution must not
+// divide by zero.
+TEST(FontSizes, PointSizesFromTheMetricsWithoutDividingByZero) {
+  struct Case {
+    int height, leading, aspect, display;
+    int points;
+  } cases[] = {
+      {13, 2, 96, 96, 8},      // 11 pixels at 15 twips each
+      {38, 6, 96, 96, 24},
+      {15, 2, 120, 120, 8},    // made for a large-font screen: 12 twips a pixel
+      {13, 2, 0, 96, 8},       // no resolution of its own: the display's
+      {13, 2, 0, 0, 8},        // neither: 96 pixels per inch
+      {13, 2, -5, 0, 8},
+      {13, 2, 2000, 96, 0},    // finer than a twip: the truncated factor is 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + " at " + std::to_string(c.aspect) + "/" + std::to_string(c.display));
+    TEXTMETRIC tm{};
+    tm.tmHeight = c.height;
+    tm.tmInternalLeading = c.leading;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = c.aspect;
+    EXPECT_EQ(FontPointSize(&tm, c.display), c.points);
+  }
+}
+
+// A font whose metrics come back empty still leaves the list a row height and a column unit.
+TEST(FontSizes, ListMetricsAreNeverZero) {
+  auto metrics = [](int height, int external, int width) {
+    TEXTMETRIC tm{};
+    tm.tmHeight = height;
+    tm.tmExternalLeading = external;
+    tm.tmAveCharWidth = width;
+    return tm;
+  };
+  const TEXTMETRIC system = metrics(16, 0, 8);
+  struct Case {
+    TEXTMETRIC font, fallback;
+    short line, width;
+  } cases[] = {
+      {metrics(19, 1, 9), system, 20, 9},
+      {metrics(0, 0, 9), system, 16, 9},
+      {metrics(19, 0, 0), system, 19, 8},
+      {metrics(0, 0, 0), system, 16, 8},
+      {metrics(-3, 0, -1), system, 16, 8},
+      {metrics(0, 0, 0), metrics(0, 0, 0), 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font.tmHeight * 100 + c.font.tmAveCharWidth);
+    LineHeight = CharWidth = 0;
+    TakeListMetrics(&c.font, &c.fallback);
+    EXPECT_EQ(LineHeight, c.line);
+    EXPECT_EQ(CharWidth, c.width);
+  }
+}
+
+TEST_F(DisplayFontTest, FillSizeListListsTheSizesInPointsOrOneEmptyEntry) {
+  HWND sizes = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 60, 100, parent, 0, instance, nullptr);
+  ASSERT_TRUE(sizes);
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  auto items = [&] {
+    std::vector<std::string> found;
+    const int count = static_cast<int>(SendMessage(sizes, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; i++) {
+      char text[16] = {};
+      SendMessage(sizes, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+      found.push_back(text);
+    }
+    return found;
+  };
+  SIZETABLE table{};
+  table.LogPixelsX = table.LogPixelsY = static_cast<short>(GetDeviceCaps(ic, LOGPIXELSY));
+  table.Count = 7;  // whatever was there before
+  EXPECT_EQ(FillSizeList(sizes, ic, "Serif", &table), 0);
+  EXPECT_EQ(items(), (std::vector<std::string>{" 8", "10", "12", "14", "18", "24"}));
+  EXPECT_EQ(table.Count, 6);
+
+  // No size for the display: one empty entry, the face at its default size; from the empty name
+  // nothing is enumerated (it would be one font of every face).
+  for (const char* face : {"No Such Face", ""}) {
+    SCOPED_TRACE(face);
+    SendMessage(sizes, LB_RESETCONTENT, 0, 0);
+    std::memset(&table.Font[0], 0x55, sizeof table.Font[0]);
+    EXPECT_EQ(FillSizeList(sizes, ic, face, &table), 0);
+    EXPECT_EQ(table.Count, 0);
+    EXPECT_EQ(items(), std::vector<std::string>{""});
+    LOGFONT only_name{};
+    std::strncpy(only_name.lfFaceName, face, LF_FACESIZE - 1);
+    EXPECT_EQ(std::memcmp(&table.Font[0], &only_name, sizeof only_name), 0);
+  }
+  DeleteDC(ic);
+  DestroyWindow(sizes);
+}
+
+// The empty size entry chosen: the face at the platform's default size, which the list is then
+// measured and laid out in, never at 0.
+TEST_F(DisplayFontTest, TheEmptySizeEntryGivesTheFaceAtItsDefaultSize) {
+  SizeTable.Count = 0;
+  SizeTable.Font[0] = LOGFONT{};
+  std::strncpy(SizeTable.Font[0].lfFaceName, "Serif", LF_FACESIZE - 1);
+  SizeIndex = 0;
+  FontBold = 1;
+  MeasureDisplayFont();
+  HFONT font = CreateDisplayFont();
+  HDC dc = GetDC(list);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  char face[LF_FACESIZE] = {};
+  GetTextFace(dc, sizeof face, face);
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  DeleteObject(font);
+  EXPECT_STREQ(face, "Serif");
+  EXPECT_EQ(tm.tmWeight, FW_BOLD);
+  EXPECT_GT(tm.tmHeight, 0);
+  EXPECT_EQ(LineHeight, tm.tmHeight + tm.tmExternalLeading);
+  EXPECT_EQ(CharWidth, tm.tmAveCharWidth);
 }
 
 }  // namespace
