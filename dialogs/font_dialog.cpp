@@ -153,20 +153,14 @@ BOOL FONTDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           ChooseSize();
           return TRUE;
         case IDC_BOLD:
-          WorkBold = IsDlgButtonChecked(dialog, IDC_BOLD) ? 1 : 0;
-          WriteWorkStyle();
-          RepaintSample();
-          return TRUE;
         case IDC_ITALIC:
-          WorkItalic = IsDlgButtonChecked(dialog, IDC_ITALIC) ? 1 : 0;
+        case IDC_UNDERLINE: {
+          short* flag = wparam == IDC_BOLD ? &WorkBold : wparam == IDC_ITALIC ? &WorkItalic : &WorkUnderline;
+          *flag = IsDlgButtonChecked(dialog, wparam) ? 1 : 0;
           WriteWorkStyle();
           RepaintSample();
           return TRUE;
-        case IDC_UNDERLINE:
-          WorkUnderline = IsDlgButtonChecked(dialog, IDC_UNDERLINE) ? 1 : 0;
-          WriteWorkStyle();
-          RepaintSample();
-          return TRUE;
+        }
         case IDOK:
           FaceIndex = WorkFaceIndex;
           SizeIndex = WorkSizeIndex;
