@@ -54,6 +54,7 @@ bool Session::Start(const platform::Program& program, const std::vector<std::str
   if (!active_session.compare_exchange_strong(expected, this))
     return Fail("another session is running a program in this process");
 
+  user::SetIntegratedMode(integrated_);
   host_ = std::make_unique<host::HeadlessHost>();
   host_->SetController(this);
   program_ = program;
@@ -125,6 +126,7 @@ void Session::End() {
   }
   pthread_join(thread_, nullptr);
   thread_started_ = false;
+  user::SetIntegratedMode(false);
   active_session = nullptr;
 }
 
@@ -312,8 +314,9 @@ bool Session::ControlCentre(int id, int* x, int* y) {
   platform::WindowInfo control;
   if (!RequireControl(id, &control)) return false;
   if (!control.visible) return Fail("control #" + std::to_string(id) + " of " + Quote(ActiveTitle()) + " is hidden");
-  *x = (control.rect.left + control.rect.right) / 2;
-  *y = (control.rect.top + control.rect.bottom) / 2;
+  // Screen coordinates to the host's pixels.
+  *x = (control.rect.left + control.rect.right) / 2 - user::SurfaceOrigin().x;
+  *y = (control.rect.top + control.rect.bottom) / 2 - user::SurfaceOrigin().y;
   return true;
 }
 
@@ -353,7 +356,10 @@ bool Session::Wheel(int x, int y, int notches) {
 
 // ---- Menus ----
 
-bool Session::ClickRect(const RECT& r) { return Click((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+bool Session::ClickRect(const RECT& r) {
+  POINT o = user::SurfaceOrigin();
+  return Click((r.left + r.right) / 2 - o.x, (r.top + r.bottom) / 2 - o.y);
+}
 
 bool Session::ChooseMenu(const std::string& popup, const std::string& item) {
   if (!NeedProgram()) return false;
@@ -394,6 +400,25 @@ bool Session::Close() {
   host::Event e;
   e.type = host::EventType::Close;
   return Inject(e);
+}
+
+bool Session::MoveHostWindow(int x, int y) {
+  host::Event e;
+  e.type = host::EventType::Moved;
+  e.x = x;
+  e.y = y;
+  return Inject(e);
+}
+
+bool Session::SetHostState(host::WindowState state) {
+  host::Event e;
+  e.type = host::EventType::State;
+  e.state = state;
+  if (!Inject(e)) return false;
+  if (state != host::WindowState::Maximized) return true;
+  // The desktop's window manager then gives the window the whole screen.
+  gfx::Rect d = host_->DisplayArea();
+  return MoveHostWindow(d.left, d.top) && Resize(d.width(), d.height());
 }
 
 bool Session::Terminate() {

@@ -71,6 +71,11 @@ class Session final : private host::HeadlessController {
   bool ClickSystemMenu();                           // the active window's system menu box
   bool Close();                               // the host window's close button
   bool Terminate();                           // SIGTERM to the process
+  // The main window as the host window (set before Start): the desktop's window manager moves,
+  // sizes, maximizes, minimizes and restores it; Resize sizes it.
+  void SetIntegrated(bool integrated) { integrated_ = integrated; }
+  bool MoveHostWindow(int x, int y);
+  bool SetHostState(host::WindowState state);
   bool Resize(int w, int h);                  // the user resized the host window
   bool Idle();                                // the program's turn, until it waits again
   bool Wait(uint32_t ms);                     // lets virtual time pass; timers come due
@@ -134,6 +139,7 @@ class Session final : private host::HeadlessController {
   platform::RunOutcome outcome_;
   std::string error_;
   bool lost_reported_ = false;
+  bool integrated_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;
   std::optional<uint32_t> last_press_;
 };

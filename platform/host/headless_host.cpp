@@ -8,8 +8,8 @@ bool HeadlessHost::Open(int w, int h) {
   if (open_) return true;
   if (w <= 0 || h <= 0) return false;
   open_ = true;
-  w_ = w;
-  h_ = h;
+  w_ = open_w_ = w;
+  h_ = open_h_ = h;
   return true;
 }
 

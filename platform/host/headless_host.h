@@ -37,6 +37,13 @@ class HeadlessHost final : public Host {
   void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
   std::string ClipboardText() override { return clipboard_; }
   const char* Name() const override { return "headless"; }
+  // The screen it was opened with stands for the real screen; the host window is what the
+  // platform last placed and showed.
+  gfx::Rect DisplayArea() override { return {0, 0, open_w_, open_h_}; }
+  void PlaceWindow(const gfx::Rect& r) override { window_ = r; }
+  void SetWindowState(WindowState state) override { state_ = state; }
+  const gfx::Rect& WindowArea() const { return window_; }
+  WindowState State() const { return state_; }
 
   // Without a controller, a wait with a timeout moves the clock to its end and a wait without
   // one ends the run (nothing could ever come).
@@ -76,6 +83,9 @@ class HeadlessHost final : public Host {
   bool shutdown_ = false;
   bool open_ = false;
   int w_ = 0, h_ = 0;
+  int open_w_ = 0, open_h_ = 0;
+  gfx::Rect window_;
+  WindowState state_ = WindowState::Normal;
   int frames_ = 0;
   gfx::Rect last_dirty_;
   const gfx::Surface* screen_ = nullptr;  // the screen last handed over

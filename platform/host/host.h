@@ -21,10 +21,14 @@ enum class EventType {
   Close,       // the user closed the host window
   Terminate,   // the process was asked to end (SIGTERM, SIGINT): closes the program when it can
   Resize,      // w, h: the new screen size
+  Moved,       // x, y: the host window's client area moved there on the real screen
+  State,       // state: the window manager minimized, maximized or restored the host window
   Expose,      // the host lost its picture: present the whole screen again
   FocusLost,
   FocusGained,
 };
+
+enum class WindowState { Normal, Minimized, Maximized };
 
 struct Event {
   EventType type{};
@@ -35,6 +39,7 @@ struct Event {
   int button = 0;
   int wheel = 0;
   int w = 0, h = 0;
+  WindowState state = WindowState::Normal;
   uint32_t time = 0;  // milliseconds on the host's clock
 };
 
@@ -63,6 +68,14 @@ class Host {
   virtual const char* Name() const = 0;
   // Why the last Open failed; empty when it did not.
   virtual std::string Error() const { return {}; }
+
+  // When the platform's main window is the host window itself: the part of the real screen a
+  // window may use (without panels and docks), and the host window's client area placed on it
+  // and shown minimized, maximized or normal. A host with no real screen keeps the screen it
+  // was opened with.
+  virtual gfx::Rect DisplayArea() { return {}; }
+  virtual void PlaceWindow(const gfx::Rect& client_area) { (void)client_area; }
+  virtual void SetWindowState(WindowState state) { (void)state; }
 };
 
 constexpr uint32_t kIconTransparent = 0xFF000000;

@@ -16,6 +16,7 @@ namespace {
 struct Options {
   bool headless = false;
   bool help = false;
+  int desktop = -1;  // 1: a virtual desktop in the window; 0: the main window is the window; -1: the host's own way
   std::string script;
   std::string screenshot;
   int width = 1024, height = 768;
@@ -52,6 +53,10 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
       options_end = true;
     } else if (a == "--headless") {
       o->headless = true;
+    } else if (a == "--desktop") {
+      o->desktop = 1;
+    } else if (a == "--no-desktop") {
+      o->desktop = 0;
     } else if (a == "--help") {
       o->help = true;
     } else if (a == "--script") {
@@ -94,7 +99,12 @@ void PrintUsage(const char* name, std::ostream& out) {
             << "                      see docs/script-language.md\n"
             << "  --screenshot FILE   write the screen to FILE as PNG when the run ends (in a window:\n"
             << "                      when you close it)\n"
-            << "  --size WxH          the screen size in pixels (default 1024x768)\n"
+            << "  --size WxH          the screen size in pixels (default 1024x768); with --desktop or\n"
+            << "                      --headless the desktop's, else the first size of the window\n"
+            << "  --desktop           show the program's windows on a desktop of its own inside one\n"
+            << "                      window (the default of --headless)\n"
+            << "  --no-desktop        the main window is the window (the default in a window; with\n"
+            << "                      --headless, --size is the screen it stands on)\n"
             << "  --                  everything after it goes to the program\n"
             << "  --help              this text\n";
 }
@@ -175,6 +185,7 @@ int RunHeadless(const Options& o, const Program& program) {
     }
   }
   driver::Session session;
+  session.SetIntegrated(user::IntegratedMode());
   if (!session.Start(program, o.arguments, o.width, o.height)) {
     std::cerr << DisplayName(program.name, false) << ": " << session.Error() << "\n";
     return 1;
@@ -209,6 +220,9 @@ int RunProgram(int argc, char** argv, const Program& program) {
     PrintUsage(program.name, std::cout);
     return 0;
   }
+  // In a window the main window is the window itself; headless runs keep the virtual desktop
+  // that their scripts and screenshots were written for.
+  user::SetIntegratedMode(o.desktop == -1 ? !o.headless : o.desktop == 0);
   return o.headless ? RunHeadless(o, program) : RunInWindow(o, program);
 }
 

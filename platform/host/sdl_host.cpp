@@ -26,6 +26,9 @@ class SdlHost final : public Host {
   std::string ClipboardText() override;
   const char* Name() const override { return "sdl"; }
   std::string Error() const override { return error_; }
+  gfx::Rect DisplayArea() override;
+  void PlaceWindow(const gfx::Rect& client_area) override;
+  void SetWindowState(WindowState state) override;
 
  private:
   bool Fail(const char* what);
@@ -99,6 +102,39 @@ bool SdlHost::Open(int w, int h) {
   return true;
 }
 
+gfx::Rect SdlHost::DisplayArea() {
+  if (!window_) return {};
+  int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) return {};
+  return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+void SdlHost::PlaceWindow(const gfx::Rect& r) {
+  if (!window_ || r.width() <= 0 || r.height() <= 0) return;
+  int x, y, w, h;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != r.width() || h != r.height()) SDL_SetWindowSize(window_, r.width(), r.height());
+  if (x != r.left || y != r.top) SDL_SetWindowPosition(window_, r.left, r.top);
+}
+
+void SdlHost::SetWindowState(WindowState state) {
+  if (!window_) return;
+  Uint32 flags = SDL_GetWindowFlags(window_);
+  switch (state) {
+    case WindowState::Minimized:
+      if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(window_);
+      break;
+    case WindowState::Maximized:
+      if (!(flags & SDL_WINDOW_MAXIMIZED)) SDL_MaximizeWindow(window_);
+      break;
+    case WindowState::Normal:
+      if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(window_);
+      break;
+  }
+}
+
 bool SdlHost::EnsureTexture(int w, int h) {
   if (texture_ && texture_w_ == w && texture_h_ == h) return true;
   if (texture_) SDL_DestroyTexture(texture_);
@@ -156,6 +192,21 @@ void SdlHost::Translate(const SDL_Event& e) {
           ev.type = EventType::Resize;
           ev.w = e.window.data1;
           ev.h = e.window.data2;
+          Queue(ev, t);
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          ev.type = EventType::Moved;
+          ev.x = e.window.data1;
+          ev.y = e.window.data2;
+          Queue(ev, t);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          ev.type = EventType::State;
+          ev.state = e.window.event == SDL_WINDOWEVENT_MINIMIZED   ? WindowState::Minimized
+                     : e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? WindowState::Maximized
+                                                                   : WindowState::Normal;
           Queue(ev, t);
           break;
         case SDL_WINDOWEVENT_EXPOSED:

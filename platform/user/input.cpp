@@ -247,6 +247,31 @@ void WheelInput(const host::Event& e) {
   PostInput(MSG{target, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<int16_t>(delta)), Packed(pt.x, pt.y), e.time, pt});
 }
 
+// What the window manager did to the host window becomes the main window's own move, size
+// and state, without telling the host again.
+void HostPlaced(const host::Event& e) {
+  State& s = S();
+  Window* w = W(s.host_window);
+  if (!w) return;
+  HWND h = w->self;
+  s.placing_from_host = true;
+  if (e.type == host::EventType::State) {
+    int command = e.state == host::WindowState::Minimized   ? SW_SHOWMINNOACTIVE
+                  : e.state == host::WindowState::Maximized ? SW_SHOWMAXIMIZED
+                                                            : SW_RESTORE;
+    bool already = e.state == host::WindowState::Minimized   ? IsIconicWindow(w)
+                   : e.state == host::WindowState::Maximized ? (w->style & WS_MAXIMIZE) && !IsIconicWindow(w)
+                                                             : !(w->style & (WS_MINIMIZE | WS_MAXIMIZE));
+    if (!already) ShowWindow(h, command);
+  } else if (!IsIconicWindow(w)) {
+    if (e.type == host::EventType::Resize && e.w > 0 && e.h > 0)
+      SetWindowPos(h, 0, 0, 0, e.w, e.h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else if (e.type == host::EventType::Moved)
+      SetWindowPos(h, 0, e.x, e.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  s.placing_from_host = false;
+}
+
 void HostResize(int width, int height) {
   State& s = S();
   if (width <= 0 || height <= 0) return;
@@ -255,6 +280,7 @@ void HostResize(int width, int height) {
     desk->rect = s.screen.bounds();
     desk->client = {0, 0, width, height};
   }
+  s.viewport = s.display_area = s.screen.bounds();
   LayoutMaximizedWindows();
   InvalidateSubtree(W(s.desktop));
   RefreshDCs();
@@ -284,7 +310,16 @@ void Convert(const host::Event& e) {
       s.terminate_pending = true;
       DeliverPendingTerminate();
       break;
-    case host::EventType::Resize: HostResize(e.w, e.h); break;
+    case host::EventType::Resize:
+      if (s.integrated && s.host_window)
+        HostPlaced(e);
+      else
+        HostResize(e.w, e.h);
+      break;
+    case host::EventType::Moved:
+    case host::EventType::State:
+      if (s.integrated) HostPlaced(e);
+      break;
     case host::EventType::Expose: s.dirty = s.screen.bounds(); break;
     case host::EventType::FocusLost:
       Track(s.keys, s.cursor, e);
@@ -296,8 +331,24 @@ void Convert(const host::Event& e) {
 
 }  // namespace
 
-void KeepHostEvent(const host::Event& e) {
+// The host's positions are surface pixels; the platform's are screen coordinates.
+host::Event ToScreen(host::Event e) {
+  switch (e.type) {
+    case host::EventType::MouseMove:
+    case host::EventType::ButtonDown:
+    case host::EventType::ButtonUp:
+    case host::EventType::Wheel:
+      e.x += S().viewport.left;
+      e.y += S().viewport.top;
+      break;
+    default: break;
+  }
+  return e;
+}
+
+void KeepHostEvent(const host::Event& from_host) {
   State& s = S();
+  host::Event e = ToScreen(from_host);
   Track(s.async_keys, s.async_cursor, e);
   s.raw_input.push_back(e);
 }
@@ -316,6 +367,7 @@ bool ConvertNextInput() {
     s.raw_input.pop_front();
   } else {
     if (!s.host || !s.host->PollEvent(e)) return false;
+    e = ToScreen(e);
     Track(s.async_keys, s.async_cursor, e);
   }
   Convert(e);
@@ -363,8 +415,8 @@ void SetCursorPos(int x, int y) {
   // The host cannot move the real pointer; the platform's pointer moves, and windows hear of it.
   host::Event e;
   e.type = host::EventType::MouseMove;
-  e.x = x;
-  e.y = y;
+  e.x = x - s.viewport.left;
+  e.y = y - s.viewport.top;
   e.time = s.host ? s.host->Ticks() : 0;
   user::KeepHostEvent(e);
 }

@@ -119,6 +119,12 @@ int BarItemAt(HWND w, POINT pt) {
 bool FindSystemBox(HWND w, gfx::Rect* out) {
   if (!(GetWindowLong(w, GWL_STYLE) & WS_SYSMENU)) return false;
   gfx::Rect wr = WindowScreenRect(w);
+  if (IsHostWindowHandle(w)) {
+    // The desktop draws the host window's caption: its system menu opens at the window's
+    // top-left corner, from a box of no size.
+    *out = {wr.left, wr.top, wr.left, wr.top};
+    return true;
+  }
   auto is_box = [&](int x, int y) {
     return wr.contains(x, y) && DefWindowProc(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTSYSMENU;
   };
@@ -271,7 +277,8 @@ class Loop {
     gfx::Surface& screen = Screen();
     t_.box_pixels.clear();
     for (int y = box.top; y < box.bottom; ++y)
-      for (int x = box.left; x < box.right; ++x) t_.box_pixels.push_back(screen.get(x, y));
+      for (int x = box.left; x < box.right; ++x)
+        t_.box_pixels.push_back(screen.get(x - SurfaceOrigin().x, y - SurfaceOrigin().y));
     gfx::Rect wr = WindowScreenRect(t_.owner);
     HDC dc = GetWindowDC(t_.owner);
     if (!dc) return;
@@ -292,7 +299,8 @@ class Loop {
     size_t i = 0;
     for (int y = box.top; y < box.bottom; ++y)
       for (int x = box.left; x < box.right; ++x, ++i)
-        if (i < t_.box_pixels.size() && screen.get(x, y) != t_.box_pixels[i]) still_inverted = true;
+        if (i < t_.box_pixels.size() && screen.get(x - SurfaceOrigin().x, y - SurfaceOrigin().y) != t_.box_pixels[i])
+          still_inverted = true;
     if (!still_inverted || !IsWindow(t_.owner)) return;
     gfx::Rect wr = WindowScreenRect(t_.owner);
     HDC dc = GetWindowDC(t_.owner);
@@ -312,7 +320,8 @@ class Loop {
     size_t i = 0;
     for (int y = box.top; y < box.bottom; ++y)
       for (int x = box.left; x < box.right; ++x, ++i)
-        if (i >= t_.box_pixels.size() || screen.get(x, y) != t_.box_pixels[i]) return;
+        if (i >= t_.box_pixels.size() || screen.get(x - SurfaceOrigin().x, y - SurfaceOrigin().y) != t_.box_pixels[i])
+          return;
     t_.box_inverted = false;
     InvertBox();
   }
@@ -341,7 +350,7 @@ class Loop {
       if (t_.popup_flags & TPM_CENTERALIGN) x -= p.layout.width / 2;
       else if (t_.popup_flags & TPM_RIGHTALIGN) x -= p.layout.width;
     }
-    gfx::Rect screen = Screen().bounds();
+    gfx::Rect screen = ShownScreenRect();  // what the host shows of the screen
     if (x + w > screen.right) x = screen.right - w;
     if (y + h > screen.bottom) y = avoid_top - h >= screen.top ? avoid_top - h : screen.bottom - h;
     x = std::max(x, screen.left);

@@ -132,11 +132,13 @@ bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 FrameLayout ComputeFrame(const Window* w, const gfx::Rect& wr) {
   FrameLayout f;
-  if (IsIconicWindow(w)) return f;
-  int fr = FrameThickness(w->style, w->ex_style);
+  // The host window's frame and caption are the desktop's: it starts at its menu bar.
+  const bool hosted = IsHostWindow(w);
+  if (IsIconicWindow(w) && !hosted) return f;
+  int fr = hosted ? 0 : FrameThickness(w->style, w->ex_style);
   f.frame = fr;
   gfx::Rect in{wr.left + fr, wr.top + fr, wr.right - fr, wr.bottom - fr};
-  if (HasCaption(w->style)) {
+  if (HasCaption(w->style) && !hosted) {
     int ch = GetSystemMetrics(SM_CYCAPTION);
     f.caption = {in.left, in.top, in.right, in.top + ch - 1};
     int box = GetSystemMetrics(SM_CXSIZE) + 1;
@@ -225,8 +227,9 @@ void DefaultNcPaint(Window* w) {
   gfx::Region clip = VisibleRegion(h, false);
   clip.subtract(ClientRectOnScreen(w));
   if (clip.empty()) return;
-  Painter p{s.screen, clip, wr.left, wr.top};
   MarkDirty(clip.bounds());
+  clip.offset(-s.viewport.left, -s.viewport.top);
+  Painter p{s.screen, clip, wr.left - s.viewport.left, wr.top - s.viewport.top};
   int ww = wr.width(), hh = wr.height();
 
   if (IsIconicWindow(w)) {
@@ -272,7 +275,7 @@ void DefaultNcPaint(Window* w) {
     if (!f.max_box.empty()) DrawButton(p, f.max_box, MaxGlyph(w), false);
     int left = f.sys_box.empty() ? f.caption.left : f.sys_box.right;
     int right = !f.min_box.empty() ? f.min_box.left : !f.max_box.empty() ? f.max_box.left : f.caption.right;
-    DrawCaptionText(w, clip, wr, {left + 2, f.caption.top, right - 2, f.caption.bottom},
+    DrawCaptionText(w, clip, ScreenToSurface(wr), {left + 2, f.caption.top, right - 2, f.caption.bottom},
                     Sys(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
   }
 
@@ -281,7 +284,7 @@ void DefaultNcPaint(Window* w) {
   bool menu = !f.menu_bar.empty() && nc.paint_menu_bar;
   bool bars = (!f.vscroll.empty() || !f.hscroll.empty()) && nc.paint_scroll_bar;
   if (menu || bars) {
-    HDC dc = gdi::CreateSurfaceDC(&s.screen, POINT{wr.left, wr.top}, clip);
+    HDC dc = gdi::CreateSurfaceDC(&s.screen, POINT{wr.left - s.viewport.left, wr.top - s.viewport.top}, clip);
     if (dc) {
       if (menu) nc.paint_menu_bar(h, dc, f.menu_bar);
       if (bars && W(h) && !f.vscroll.empty()) nc.paint_scroll_bar(h, dc, SB_VERT, f.vscroll);
@@ -300,9 +303,11 @@ void DrawCaptionButton(Window* w, int hit, bool pressed) {
   gfx::Region clip = VisibleRegion(w->self, false);
   clip.intersect(box.offset(wr.left, wr.top));
   if (clip.empty()) return;
-  Painter p{S().screen, clip, wr.left, wr.top};
-  DrawButton(p, box, hit == HTMINBUTTON ? Glyph::Down : MaxGlyph(w), pressed);
   MarkDirty(clip.bounds());
+  const gfx::Rect& vp = S().viewport;
+  clip.offset(-vp.left, -vp.top);
+  Painter p{S().screen, clip, wr.left - vp.left, wr.top - vp.top};
+  DrawButton(p, box, hit == HTMINBUTTON ? Glyph::Down : MaxGlyph(w), pressed);
 }
 
 NonClientPart& NonClient() {
@@ -337,9 +342,11 @@ void SetSysColors(int count, const int* indexes, const COLORREF* colors) {
 }
 
 int GetSystemMetrics(int index) {
-  const gfx::Surface& screen = S().screen;
-  int sw = screen.width() > 0 ? screen.width() : 1024;
-  int sh = screen.height() > 0 ? screen.height() : 768;
+  // The screen is the desktop: the surface itself, or the real screen when the main window is
+  // the host window.
+  const user::Window* desk = user::W(S().desktop);
+  int sw = desk && desk->client.width() > 0 ? desk->client.width() : 1024;
+  int sh = desk && desk->client.height() > 0 ? desk->client.height() : 768;
   switch (index) {
     case SM_CXSCREEN: return sw;
     case SM_CYSCREEN: return sh;

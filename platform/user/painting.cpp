@@ -22,27 +22,31 @@ const gfx::Region* RegionObject(HRGN region) {
   return r ? &r->region : nullptr;
 }
 
+// In surface pixels: the screen coordinates less the viewport's corner.
 void Geometry(const LiveDC& d, POINT& origin, gfx::Region& clip) {
   State& s = S();
   Window* w = W(d.window);
+  const int vx = s.viewport.left, vy = s.viewport.top;
   switch (d.kind) {
     case LiveDC::Screen:
-      origin = {0, 0};
+      origin = {-vx, -vy};
       clip = gfx::Region(s.screen.bounds());
       return;
     case LiveDC::Whole: {
       gfx::Rect r = w ? ScreenRectOf(w) : gfx::Rect{};
-      origin = {r.left, r.top};
+      origin = {r.left - vx, r.top - vy};
       clip = VisibleRegion(d.window, false);
-      return;
+      break;
     }
     case LiveDC::Client:
     case LiveDC::Paint:
       origin = w ? ClientOrigin(w) : POINT{0, 0};
+      origin = {origin.x - vx, origin.y - vy};
       clip = VisibleRegion(d.window, true);
       if (d.kind == LiveDC::Paint) clip.intersect(d.paint);
-      return;
+      break;
   }
+  clip.offset(-vx, -vy);
 }
 
 HDC MakeDC(HWND window, LiveDC::Kind kind, const gfx::Region& paint = {}) {
@@ -88,9 +92,11 @@ Window* FindPaintable(Window* w, HWND filter) {
 
 }  // namespace
 
-void CopyScreenPixels(const gfx::Region& dest, int dx, int dy) {
+void CopyScreenPixels(const gfx::Region& screen_dest, int dx, int dy) {
   State& s = S();
-  if (dest.empty()) return;
+  if (screen_dest.empty()) return;
+  gfx::Region dest = screen_dest;
+  dest.offset(-s.viewport.left, -s.viewport.top);
   // Only pixels whose source is on the screen too can be moved.
   const gfx::Rect screen = s.screen.bounds();
   const gfx::Rect reach = screen.intersect(screen.offset(dx, dy));
@@ -124,7 +130,7 @@ void CopyScreenPixels(const gfx::Region& dest, int dx, int dy) {
       std::memmove(to_row + r.left, from_row + (r.left - dx), static_cast<size_t>(r.width()) * sizeof(uint32_t));
     }
   }
-  MarkDirty(moved);
+  MarkSurfaceDirty(moved);
 }
 
 void RefreshDCs() {

@@ -21,6 +21,15 @@ WORD RegisterPlatformClass(const char* name, WNDPROC proc, UINT style, LPCSTR cu
 host::Host* CurrentHost();
 gfx::Surface& Screen();
 void MarkDirty(const gfx::Rect& screen_rect);  // the host is shown this part at the next present
+// The main window as the host window itself (the desktop window manager draws its frame) rather
+// than a window on a virtual desktop; chosen before Initialize, kept across resets.
+void SetIntegratedMode(bool integrated);
+bool IntegratedMode();
+// Where the screen surface's top-left pixel lies in screen coordinates (0, 0 on a virtual
+// desktop; the host window's corner on the real screen when the main window is the host window).
+POINT SurfaceOrigin();
+gfx::Rect ShownScreenRect();        // the part of the screen the surface shows
+bool IsHostWindowHandle(HWND w);    // w is the main window that is the host window
 void PresentNow();                            // hands the dirty part to the host
 
 // Geometry in screen coordinates.

@@ -24,7 +24,8 @@ std::string PropKey(LPCSTR name) {
 // starts again at the corner when it would leave the screen.
 gfx::Rect DefaultPlacement(bool default_position, bool default_size, int x, int y, int cx, int cy) {
   State& s = S();
-  int sw = s.screen.width(), sh = s.screen.height();
+  // On what the host shows: the virtual desktop, or the host window.
+  int sw = s.viewport.width(), sh = s.viewport.height();
   if (default_size) {
     cx = sw * 3 / 4;
     cy = sh * 3 / 4;
@@ -38,7 +39,26 @@ gfx::Rect DefaultPlacement(bool default_position, bool default_size, int x, int 
       x = y = 0;
     }
   }
+  if (default_position) {
+    x += s.viewport.left;
+    y += s.viewport.top;
+  }
   return {x, y, x + std::max(0, cx), y + std::max(0, cy)};
+}
+
+// The first overlapped window without an owner is the host window when the main window is the
+// host window; by default it stands in the middle of the screen at three quarters of its size.
+gfx::Rect HostWindowPlacement(bool default_position, bool default_size, int x, int y, int cx, int cy) {
+  const gfx::Rect& d = S().display_area;
+  if (default_size) {
+    cx = d.width() * 3 / 4;
+    cy = d.height() * 3 / 4;
+  }
+  if (default_position) {
+    x = d.left + (d.width() - cx) / 2;
+    y = d.top + (d.height() - cy) / 2;
+  }
+  return {x, y, x + std::max(1, cx), y + std::max(1, cy)};
 }
 
 void Unlink(Window* w) {
@@ -134,7 +154,10 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
   bool default_position = x == CW_USEDEFAULT;
   bool default_size = width == CW_USEDEFAULT;
   gfx::Rect rect;
-  if (overlapped && (default_position || default_size)) {
+  const bool hosted = s.integrated && !s.host_window && overlapped && !owner;
+  if (hosted) {
+    rect = user::HostWindowPlacement(default_position, default_size, x, y, width, height);
+  } else if (overlapped && (default_position || default_size)) {
     rect = user::DefaultPlacement(default_position, default_size, x, y, width, height);
   } else {
     if (x == CW_USEDEFAULT) x = y = 0;
@@ -160,6 +183,10 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
   w->self = h;
   W(parent_handle)->children.insert(W(parent_handle)->children.begin(), h);
   user::FixZOrder();
+  if (hosted) {
+    s.host_window = h;
+    user::HostWindowPlaced(w, {});
+  }
 
   if (style & WS_CHILD) {
     w->id = menu_or_id;
@@ -256,8 +283,11 @@ BOOL DestroyWindow(HWND h) {
       if (Window* o = W(t); o && o->owner == h) owned.push_back(t);
   for (HWND o : owned) DestroyWindow(o);
 
+  const bool top = user::IsTopLevel(W(h));
   user::DestroyTree(h);
   user::UpdateHostWindow();
+  if (h == s.host_window) s.host_window = 0;
+  else if (top && s.integrated) user::FitHostWindowToPopups();
   return TRUE;
 }
 

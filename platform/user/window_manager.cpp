@@ -93,6 +93,13 @@ bool IsIconicWindow(const Window* w) { return w && (w->style & WS_MINIMIZE); }
 void OnInitialize(std::function<void()> hook) { InitializeHooks().push_back(std::move(hook)); }
 void OnReset(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
 
+namespace {
+bool integrated_mode = false;
+}
+
+void SetIntegratedMode(bool integrated) { integrated_mode = integrated; }
+bool IntegratedMode() { return integrated_mode; }
+
 bool Initialize(host::Host* h, int width, int height) {
   if (S().initialized) Reset();
   if (!h || width <= 0 || height <= 0) return false;
@@ -102,13 +109,24 @@ bool Initialize(host::Host* h, int width, int height) {
   s.screen.resize(width, height, 0);
   s.dirty = s.screen.bounds();
   s.initialized = true;
+  s.viewport = s.screen.bounds();
+  s.integrated = integrated_mode;
+  gfx::Rect display = s.integrated ? h->DisplayArea() : gfx::Rect{};
+  if (display.empty()) display = s.screen.bounds();
   s.cursor = s.async_cursor = POINT{width / 2, height / 2};
   s.last_present = h->Ticks();
   gdi::SetScreen(&s.screen);
   gdi::SetSurfaceDrawnHook([](const gfx::Surface* surface, const gfx::Rect& changed) {
-    if (surface == &S().screen) MarkDirty(changed);
+    if (surface == &S().screen) MarkSurfaceDirty(changed);
   });
   CreateDesktop();
+  s.display_area = display;
+  if (Window* desk = W(s.desktop)) {
+    // The desktop's client coordinates are the screen's, whatever part of it windows may use.
+    desk->rect = {0, 0, display.right, display.bottom};
+    desk->client = {0, 0, display.right, display.bottom};
+    desk->update = gfx::Region(desk->client);
+  }
   InitializeMenus();
   InitializeCustomControls();
   InitializeScrollBars();
@@ -133,11 +151,22 @@ host::Host* CurrentHost() { return S().host; }
 
 gfx::Surface& Screen() { return S().screen; }
 
-void MarkDirty(const gfx::Rect& r) {
+void MarkSurfaceDirty(const gfx::Rect& r) {
   State& s = S();
   gfx::Rect clipped = r.intersect(s.screen.bounds());
   if (!clipped.empty()) s.dirty = s.dirty.unite(clipped);
 }
+
+void MarkDirty(const gfx::Rect& r) { MarkSurfaceDirty(ScreenToSurface(r)); }
+
+gfx::Rect ShownScreenRect() { return S().viewport; }
+bool IsHostWindowHandle(HWND h) { return IsHostWindow(W(h)); }
+
+POINT SurfaceOrigin() { return {S().viewport.left, S().viewport.top}; }
+
+gfx::Rect ScreenToSurface(const gfx::Rect& r) { return r.offset(-S().viewport.left, -S().viewport.top); }
+
+bool IsHostWindow(const Window* w) { return w && S().integrated && w->self == S().host_window; }
 
 void PresentNow() {
   State& s = S();

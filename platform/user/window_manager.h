@@ -126,7 +126,18 @@ struct State {
   HWND main_window = 0;
   std::string host_title;
   bool host_title_set = false;
-  bool terminate_pending = false;  // the process was asked to end; the main window not yet told
+  bool terminate_pending = false;
+
+  // The main window is the host window: the desktop is the real screen (display), and the
+  // screen surface shows only the host window's part of it (viewport), at the main window's
+  // rectangle. Without it the surface is the whole desktop and the viewport is all of it.
+  bool integrated = false;
+  HWND host_window = 0;
+  gfx::Rect viewport;
+  gfx::Rect display_area;  // where windows may go: the real screen less panels, or the desktop
+  bool placing_from_host = false;  // the host reported the change: it is not told it again
+  gfx::Rect given_back;            // the host window's rectangle before a dialog enlarged it
+  bool enlarged = false;  // the process was asked to end; the main window not yet told
   HWND host_icon_window = 0;
 
   COLORREF sys_colors[21] = {
@@ -216,6 +227,17 @@ void UpdateHostWindow();  // the host window's title and icon follow the main wi
 // A request to end the process reaches the main window as its Close as soon as the main window
 // can take it (not while a modal dialog or a print job has it disabled); it is kept until then.
 void DeliverPendingTerminate();
+
+// The host window (integrated mode): is w it, and what follows a change of its rectangle or state.
+bool IsHostWindow(const Window* w);
+void HostWindowPlaced(Window* w, const gfx::Rect& old_rect);
+void HostWindowStateChanged(Window* w);
+// While a dialog or other top-level window would reach outside the host window, the host
+// window is enlarged to hold it; it is given its size back when no such window is left.
+void FitHostWindowToPopups();
+// Surface pixels <-> screen coordinates: they differ by the viewport's corner.
+gfx::Rect ScreenToSurface(const gfx::Rect& r);
+void MarkSurfaceDirty(const gfx::Rect& surface_rect);
 
 // Icons (cursor_icon.cpp).
 const gfx::Surface* IconPicture(HICON icon);

@@ -30,7 +30,7 @@ gfx::Region RegionOf(const Window* w, bool client_only, bool clip_children) {
   if (!w || !ReallyVisible(w) || InLockedWindow(w)) return {};
   gfx::Rect r = client_only ? ClientRectOnScreen(w) : ScreenRectOf(w);
   for (Window* p = W(w->parent); p; p = W(p->parent)) r = r.intersect(ClientRectOnScreen(p));
-  r = r.intersect(s.screen.bounds());
+  r = r.intersect(s.viewport);
   gfx::Region region(r);
   if (region.empty()) return region;
   // Every window above it, and above each of its parents, covers it.
@@ -138,6 +138,16 @@ void Minimize(Window* w) {
   HWND h = w->self;
   if (!(w->style & WS_MAXIMIZE)) w->normal = w->rect;
   w->restore_maximized = (w->style & WS_MAXIMIZE) != 0;
+  if (IsHostWindow(w)) {
+    // The desktop shows the minimized host window; it keeps its place and size meanwhile.
+    w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+    State& s = S();
+    if (s.focus && (s.focus == h || IsChild(h, s.focus))) SetFocus(0);
+    HostWindowStateChanged(w);
+    if ((w = W(h)) && w->created)
+      SendMessage(h, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(w->client.width(), w->client.height()));
+    return;
+  }
   w->icon_slot = ChooseIconSlot(w);
   w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
   State& s = S();
@@ -155,17 +165,21 @@ void Maximize(Window* w) {
   } else {
     w->normal = w->rect;
   }
+  bool was_iconic = IsIconicWindow(w);
   w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+  HostWindowStateChanged(w);
   gfx::Rect r = MaximizedRect(w);
   if ((w = W(h))) Place(w, r);
+  if ((w = W(h)) && IsHostWindow(w) && was_iconic) InvalidateSubtree(w);
 }
 
 // SW_RESTORE brings a minimized window back as it was before, maximized or not; SW_SHOWNORMAL
 // always to its normal rectangle.
 void Restore(Window* w, bool as_before) {
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) return;
-  if (IsIconicWindow(w)) {
-    InvalidateIconLabel(w);
+  bool was_iconic = IsIconicWindow(w);
+  if (was_iconic) {
+    if (!IsHostWindow(w)) InvalidateIconLabel(w);
     if (w->restore_maximized && as_before) {
       w->restore_maximized = false;
       Maximize(w);
@@ -173,7 +187,16 @@ void Restore(Window* w, bool as_before) {
     }
   }
   w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  HWND h = w->self;
+  HostWindowStateChanged(w);
+  if (!(w = W(h))) return;
+  bool same = w->rect == w->normal;
   Place(w, w->normal);
+  // Back from the desktop's minimized state at the same place: everything is shown again.
+  if ((w = W(h)) && IsHostWindow(w) && (was_iconic || same)) {
+    InvalidateSubtree(w);
+    if (w->created) SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client.width(), w->client.height()));
+  }
 }
 
 }  // namespace
@@ -305,6 +328,16 @@ void InvalidateIconLabel(const Window* w) {
 }
 
 void DefaultMinMaxInfo(const Window* w, MINMAXINFO& mmi) {
+  if (IsHostWindow(w)) {
+    // Maximized, the host window fills what the desktop leaves to windows.
+    const gfx::Rect& d = S().display_area;
+    mmi.ptReserved = {0, 0};
+    mmi.ptMaxSize = {d.width(), d.height()};
+    mmi.ptMaxPosition = {d.left, d.top};
+    mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = {16384, 16384};
+    return;
+  }
   Window* p = W(w->parent);
   int pw = p ? p->client.width() : S().screen.width();
   int ph = p ? p->client.height() : S().screen.height();
@@ -314,6 +347,69 @@ void DefaultMinMaxInfo(const Window* w, MINMAXINFO& mmi) {
   mmi.ptMaxPosition = {-f, -f};
   mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
   mmi.ptMaxTrackSize = {pw + 2 * f, ph + 2 * f};
+}
+
+void HostWindowStateChanged(Window* w) {
+  State& s = S();
+  if (!IsHostWindow(w) || s.placing_from_host || !s.host) return;
+  s.host->SetWindowState((w->style & WS_MINIMIZE)   ? host::WindowState::Minimized
+                         : (w->style & WS_MAXIMIZE) ? host::WindowState::Maximized
+                                                    : host::WindowState::Normal);
+}
+
+void HostWindowPlaced(Window* w, const gfx::Rect& old_rect) {
+  State& s = S();
+  if (!IsHostWindow(w) || IsIconicWindow(w)) return;
+  const gfx::Rect r = w->rect;  // the desktop's client coordinates are the screen's
+  if (r == s.viewport && !old_rect.empty()) return;
+  const int dx = r.left - s.viewport.left, dy = r.top - s.viewport.top;
+  const bool sized = r.width() != s.viewport.width() || r.height() != s.viewport.height();
+  // Moved by the user, the host window takes its dialogs with it: they are drawn inside it.
+  const bool carry = s.placing_from_host && (dx || dy);
+  if (carry)
+    if (Window* desk = W(s.desktop))
+      for (HWND t : desk->children)
+        if (Window* o = W(t); o && o != w) {
+          o->rect = o->rect.offset(dx, dy);
+          o->normal = o->normal.offset(dx, dy);
+        }
+  s.viewport = r;
+  if (sized && r.width() > 0 && r.height() > 0)
+    s.screen.resize(r.width(), r.height(), gfx::PixelFromColorref(s.sys_colors[COLOR_BACKGROUND]));
+  // The picture is the same after a move that took everything along; any other change is
+  // drawn again whole.
+  if (sized || !carry) {
+    InvalidateSubtree(W(s.desktop));
+    s.dirty = s.screen.bounds();
+  }
+  RefreshDCs();
+  if (!s.placing_from_host && s.host && r.width() > 0 && r.height() > 0) s.host->PlaceWindow(r);
+}
+
+void FitHostWindowToPopups() {
+  State& s = S();
+  Window* hw = W(s.host_window);
+  Window* desk = W(s.desktop);
+  if (!s.integrated || !hw || !desk || IsIconicWindow(hw) || hw->destroying) return;
+  gfx::Rect base = s.enlarged ? s.given_back : hw->rect;
+  gfx::Rect need = base;
+  for (HWND t : desk->children) {
+    Window* o = W(t);
+    if (!o || o == hw || o->destroying || !(o->style & WS_VISIBLE) || !HasCaption(o->style)) continue;
+    gfx::Rect r = o->rect;
+    if (need.unite(r) != need) need = need.unite(r);
+  }
+  if (need != base) {
+    if (!s.enlarged) {
+      s.given_back = hw->rect;
+      s.enlarged = true;
+    }
+    if (need != hw->rect) SetWindowPos(hw->self, 0, need.left, need.top, need.width(), need.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  } else if (s.enlarged) {
+    s.enlarged = false;
+    gfx::Rect back = s.given_back;
+    SetWindowPos(hw->self, 0, back.left, back.top, back.width(), back.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void LayoutMaximizedWindows() {
@@ -351,6 +447,14 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     r.right = r.left + std::max(0, cx);
     r.bottom = r.top + std::max(0, cy);
   }
+  const bool hosted = user::IsHostWindow(w);
+  if (hosted && !s.placing_from_host && r.intersect(s.display_area).empty() && !s.display_area.empty()) {
+    // A placement wholly off the screen (a saved one from another screen) comes back onto it.
+    const gfx::Rect& d = s.display_area;
+    int left = std::max(d.left, std::min(r.left, d.right - r.width()));
+    int top = std::max(d.top, std::min(r.top, d.bottom - r.height()));
+    r = r.offset(left - r.left, top - r.top);
+  }
   bool moved = r.left != old_rect.left || r.top != old_rect.top;
   bool sized = r.width() != old_rect.width() || r.height() != old_rect.height();
   bool icon_moves = (moved || sized) && user::IsIconicWindow(w) && user::IsTopLevel(w);
@@ -365,7 +469,9 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   bool client_moved = moved || w->client.left != old_client.left || w->client.top != old_client.top;
   bool client_sized = w->client.width() != old_client.width() || w->client.height() != old_client.height();
 
-  if (!(flags & SWP_NOREDRAW)) {
+  if (hosted) {
+    user::HostWindowPlaced(w, old_rect);
+  } else if (!(flags & SWP_NOREDRAW)) {
     gfx::Region after_region = user::OccupiedRegion(w);
     gfx::Region exposed = before;
     exposed.subtract(after_region);
@@ -411,6 +517,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
                 MAKELPARAM(w->client.width(), w->client.height()));
   if ((flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || (old_style ^ (W(h) ? W(h)->style : 0)) & WS_VISIBLE)
     user::UpdateHostWindow();
+  if (s.integrated && (w = W(h)) && !hosted && user::IsTopLevel(w)) user::FitHostWindowToPopups();
   return TRUE;
 }
 
