@@ -43,11 +43,14 @@ gfx::Region RegionOf(const Window* w, bool client_only, bool clip_children) {
       if (o && (o->style & WS_VISIBLE)) region.subtract(ScreenRectOf(o));
     }
   }
-  if (clip_children && !IsIconicWindow(w))
+  if (clip_children && !IsIconicWindow(w)) {
+    // A child shows only inside the client area; where it reaches past it, the frame stays ours.
+    const gfx::Rect inside = ClientRectOnScreen(w);
     for (HWND ch : w->children) {
       Window* o = W(ch);
-      if (o && (o->style & WS_VISIBLE)) region.subtract(ScreenRectOf(o));
+      if (o && (o->style & WS_VISIBLE)) region.subtract(ScreenRectOf(o).intersect(inside));
     }
+  }
   return region;
 }
 

@@ -167,6 +167,22 @@ TEST_F(LifecycleTest, VisibleRegionsClipByWindowsAboveParentsAndChildren) {
   EXPECT_FALSE(IsWindowVisible(child));
 }
 
+// A child that reaches past its parent's client area (a dialog's dividing line that starts
+// above it) is cut off there, and the parent's frame under it is still the parent's to draw.
+TEST_F(LifecycleTest, AChildReachingPastItsParentsClientAreaLeavesTheFrameToTheParent) {
+  HWND framed = Make(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 150);
+  Make(WS_CHILD | WS_VISIBLE, 20, -6, 10, 60, framed, 1);
+  POINT origin{0, 0};
+  ClientToScreen(framed, &origin);
+  const gfx::Region whole = user::VisibleRegion(framed, false);
+  EXPECT_TRUE(whole.contains(origin.x + 25, origin.y - 3));   // the caption above the child
+  EXPECT_FALSE(whole.contains(origin.x + 25, origin.y + 3));  // the child's own part
+  EXPECT_TRUE(whole.contains(origin.x + 50, origin.y + 3));
+  Run();
+  const uint32_t caption = Pixel(origin.x + 60, origin.y - 3);
+  EXPECT_EQ(Pixel(origin.x + 25, origin.y - 3), caption);
+}
+
 TEST_F(LifecycleTest, WindowWordsPropertiesAndClassesAreBounded) {
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
