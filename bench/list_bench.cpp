@@ -1,6 +1,8 @@
 // The record list's painting and scrolling on the headless host: a full repaint of a 1000-record
-// collection at 1024 x 768, a one-line scroll, and Page Down through the whole collection.
+// collection at 1024 x 768, a one-line scroll, and Page Down through the whole collection; then
+// the same repaint in a large bold font, the font applied after OK, and one face's size list.
 #include "core/record_store.h"
+#include "dialogs/font_dialog.h"
 #include "host/headless_host.h"
 #include "kernel/kernel_internal.h"
 #include "listview/list_view.h"
@@ -100,5 +102,58 @@ void BM_ListPageDownThroughCollection(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_ListPageDownThroughCollection)->Unit(benchmark::kMillisecond);
+
+// The list in the largest size of the first face, bold, as after OK in Select Font.
+void UseLargeBoldFont() {
+  SizeIndex = static_cast<short>(SizeTable.Count - 1);
+  FontBold = 1;
+  MeasureDisplayFont();
+  SendMessage(ListWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(ClientWidth, ClientHeight));
+}
+
+void BM_ListFullRepaintLargeBold(benchmark::State& state) {
+  ListBench bench(1000);
+  UseLargeBoldFont();
+  for (auto _ : state) {
+    InvalidateRect(ListWindow, nullptr, TRUE);
+    UpdateWindow(ListWindow);
+  }
+  state.counters["rows"] = PageRows;
+  SizeIndex = FontBold = 0;
+}
+BENCHMARK(BM_ListFullRepaintLargeBold)->Unit(benchmark::kMillisecond);
+
+// What OK costs once the dialog has gone: measuring the font, the layout and the full repaint.
+void BM_ApplyDisplayFont(benchmark::State& state) {
+  ListBench bench(1000);
+  bool large = false;
+  for (auto _ : state) {
+    large = !large;
+    SizeIndex = static_cast<short>(large ? SizeTable.Count - 1 : 0);
+    MeasureDisplayFont();
+    SendMessage(ListWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(ClientWidth, ClientHeight));
+    InvalidateRect(ListWindow, nullptr, TRUE);
+    UpdateWindow(ListWindow);
+  }
+  SizeIndex = 0;
+}
+BENCHMARK(BM_ApplyDisplayFont)->Unit(benchmark::kMillisecond);
+
+// Choosing another face in Select Font: its sizes enumerated into the working table and listed.
+void BM_FillSizeList(benchmark::State& state) {
+  ListBench bench(0);
+  HWND list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 80, 120, MainWindow, 0, 0, nullptr);
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  SIZETABLE table = SizeTable;
+  int face = 0;
+  for (auto _ : state) {
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    FillSizeList(list, ic, FaceTable.Face[face], &table);
+    face = (face + 1) % FaceTable.Count;
+  }
+  state.counters["sizes"] = table.Count;
+  DeleteDC(ic);
+}
+BENCHMARK(BM_FillSizeList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
