@@ -312,6 +312,7 @@ TEST_F(FontDialogTest, OkLaysTheListOutInTheNewFontAndItScrollsToTheEnd) {
   Open();
   ClickItem(IDC_SIZE_LIST, k24);
   Click(IDC_BOLD);
+  screen_checks::KeepScreenshot(session_, temp_, "font-dialog.png");
   Do("return");
   ASSERT_EQ(session_.ActiveWindow(), MainWindow) << session_.Dump();
   EXPECT_EQ(FontBold, 1);
