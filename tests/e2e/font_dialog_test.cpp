@@ -100,8 +100,6 @@ class FontDialogTest : public ProgramTest {
     StatusStrip = 0;
     SeparatorBitmap = 0;
     HintId = 0;
-    FaceIndex = SizeIndex = 0;
-    FontBold = FontItalic = FontUnderline = 0;
     TopIndex = LeftColumn = 0;
     HighlightRow = 1;
     FoundRecord = -1;

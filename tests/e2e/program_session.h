@@ -3,6 +3,7 @@
 #include "core/database_file.h"
 #include "core/record_store.h"
 #include "driver/session.h"
+#include "listview/list_view.h"
 #include "resources/resources.h"
 #include "test_support.h"
 
@@ -25,6 +26,9 @@ class ProgramTest : public ::testing::Test {
     CurrentFile[0] = 0;
     CurrentDir[0] = 0;
     Modified = 0;
+    // The display font a new process starts with: the first size of the first face, plain.
+    FaceIndex = SizeIndex = 0;
+    FontBold = FontItalic = FontUnderline = 0;
   }
   void TearDown() override {
     // Whatever the program drew must have reached the host: a stale pixel fails the test.
