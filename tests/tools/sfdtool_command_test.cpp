@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -154,6 +155,86 @@ TEST(SfdtoolImport, NeverReplacesAFileUnasked) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("exists; --force replaces it, --append adds to it"), std::string::npos);
   EXPECT_TRUE(tool_testing::SameRecords(ReadRecords(target), Numbered(2)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SfdtoolRoundTrip, ExportThenImportGivesBackTheSameFile) {
+  TempDir temp;
+  std::vector<MusicRecord> records;
+  for (int i = 0; i < RECORD_LIMIT; ++i)
+    records.push_back(MakeRecord({"Bj\xF6rk " + std::to_string(i), i % 3 ? "say \"hi\", twice" : "",
+                                  "two\r\nlines", "", "CD", "", "1997", i % 2 ? "caf\xE9 \x80" : "\n"}));
+  const std::string original = temp.file("original.sfd");
+  WriteRecords(original, records);
+  Outcome exported = RunTool({"export", original, "-o", temp.file("all.csv")});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err, "sfdtool: exported 1000 records to '" + temp.file("all.csv") + "'\n");
+  Outcome imported = RunTool({"import", temp.file("all.csv"), "-o", temp.file("back.sfd")});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(ReadText(temp.file("back.sfd")), ReadText(original));
+
+  // Neither command replaces a file unasked; --force does.
+  Outcome again = RunTool({"export", original, "-o", temp.file("all.csv")});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("exists; --force replaces it"), std::string::npos) << again.err;
+  WriteRecords(temp.file("back.sfd"), Numbered(1));
+  EXPECT_EQ(RunTool({"import", temp.file("all.csv"), "-o", temp.file("back.sfd"), "--force"}).status, 0);
+  EXPECT_EQ(ReadText(temp.file("back.sfd")), ReadText(original));
+}
+
+TEST(SfdtoolImport, AppendFillsTheCollectionUpToTheLimitAndNoFurther) {
+  TempDir temp;
+  const std::string target = temp.file("c.sfd");
+  const std::string csv = temp.file("more.csv");
+  auto rows = [&](int n) {
+    std::string text = "Artist\n";
+    for (int i = 0; i < n; ++i) text += "New " + std::to_string(i) + "\n";
+    WriteText(csv, text);
+  };
+  WriteRecords(target, Numbered(990));
+
+  rows(11);
+  Outcome refused = RunTool({"import", csv, "-o", target, "--append"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find(csv + ":12: error: too many records: a collection holds 1000 records, and 990 are there already"),
+            std::string::npos) << refused.err;
+  EXPECT_TRUE(tool_testing::SameRecords(ReadRecords(target), Numbered(990)));
+
+  rows(10);
+  Outcome added = RunTool({"import", csv, "-o", target, "--append"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_NE(added.err.find("added 10 records to '" + target + "', which now holds 1000"), std::string::npos) << added.err;
+  std::vector<MusicRecord> full = ReadRecords(target);
+  ASSERT_EQ(full.size(), 1000u);
+  EXPECT_TRUE(std::equal(full.begin(), full.begin() + 990, Numbered(990).begin(),
+                         [](const MusicRecord& a, const MusicRecord& b) { return std::memcmp(&a, &b, RECORD_SIZE) == 0; }));
+  EXPECT_STREQ(full[999].Artist, "New 9");
+
+  rows(1);
+  Outcome full_already = RunTool({"import", csv, "-o", target, "--append", "--truncate"});
+  EXPECT_EQ(full_already.status, 0);
+  EXPECT_NE(full_already.err.find(csv + ":2: warning: this record and those after it are not imported"), std::string::npos)
+      << full_already.err;
+  EXPECT_EQ(ReadRecords(target).size(), 1000u);
+
+  // A file the program would not load is not added to.
+  WriteText(temp.file("odd.sfd"), std::string(300, 'x'));
+  Outcome odd = RunTool({"import", csv, "-o", temp.file("odd.sfd"), "--append"});
+  EXPECT_EQ(odd.status, 1);
+  EXPECT_NE(odd.err.find("cannot add to '" + temp.file("odd.sfd") + "': File contents not recognized"), std::string::npos) << odd.err;
+  EXPECT_EQ(ReadText(temp.file("odd.sfd")), std::string(300, 'x'));
+}
+
+TEST(SfdtoolImport, AFileThatCannotBeWrittenIsSaidSoAndNothingIsLeft) {
+  TempDir temp;
+  WriteText(temp.file("in.csv"), "Artist\nA\n");
+  Outcome outcome = RunTool({"import", temp.file("in.csv"), "-o", temp.file("no-such-folder/c.sfd")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("cannot write '" + temp.file("no-such-folder/c.sfd") + "': its folder does not exist"),
+            std::string::npos) << outcome.err;
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ struct CsvImport::State {
   bool header_done = false;
   size_t columns = 0;
   std::vector<std::string> column_names;
+  std::vector<int> field_of_column;  // the field each column fills, or -1
   bool date_column[FIELD_COUNT] = {};
   bool at_start = true;
   std::string start_bytes;  // the first bytes, until a byte-order mark can be told
@@ -140,7 +141,12 @@ struct CsvImport::State {
       date_column[field] = IsDateColumn(normal[c]);
     }
     bool any = false;
-    for (int f = 0; f < FIELD_COUNT; ++f) any = any || result.column_for_field[f];
+    field_of_column.assign(columns, -1);
+    for (int f = 0; f < FIELD_COUNT; ++f) {
+      if (!result.column_for_field[f]) continue;
+      any = true;
+      field_of_column[static_cast<size_t>(result.column_for_field[f] - 1)] = f;
+    }
     if (!any) {
       std::string text =
           "the first row names none of the fields; it must be a header row with column names "
@@ -191,9 +197,10 @@ struct CsvImport::State {
                              std::to_string(columns));
       return true;
     }
-    for (int f = 0; f < FIELD_COUNT; ++f) {
-      int column = result.column_for_field[f];
-      if (column) Field(row.fields[column - 1], column, f, &result.records.back());
+    // In the order of the columns, so that the messages follow the file.
+    for (size_t c = 0; c < columns; ++c) {
+      int field = field_of_column[c];
+      if (field >= 0) Field(row.fields[c], static_cast<int>(c + 1), field, &result.records.back());
     }
     return true;
   }
@@ -225,7 +232,7 @@ struct CsvImport::State {
       if (IsAnsiControl(c)) {
         Warning(source.line, column,
                 std::string(FieldNames[f]) + " holds " + DescribeControl(c) +
-                    ", kept as it is; the program's list shows it as a mark");
+                    ", kept as it is ('sfdtool check' lists such records)");
         break;
       }
     }
