@@ -5,6 +5,7 @@
 #include "core/file_save.h"
 #include "core/record_store.h"
 #include "dialogs/file_names.h"
+#include "listview/list_view.h"
 #include "platform_runtime.h"
 #include "platform_testing.h"
 #include "program_test_support.h"
@@ -136,10 +137,13 @@ TEST_F(DatabaseFileTest, LoadTakesOnlyWholeRecordsUpToTheLimit) {
     ASSERT_TRUE(WriteBytes(temp_.file("rock.sfd"), content));
     OpenForLoad("rock.sfd");
     BoxRecorder boxes;
+    // A record found in the database before is none of the new one's, loaded or not.
+    FoundRecord = 0;
     if (c.message) {
       EXPECT_EQ(LoadDatabase(), 0);
       EXPECT_EQ(boxes.boxes(), (std::vector<ShownBox>{{STOPBOX, c.message}}));
       ExpectUntitledAndEmpty();
+      EXPECT_EQ(FoundRecord, -1);
     } else {
       EXPECT_EQ(LoadDatabase(), 1);
       EXPECT_TRUE(boxes.boxes().empty());
@@ -147,6 +151,7 @@ TEST_F(DatabaseFileTest, LoadTakesOnlyWholeRecordsUpToTheLimit) {
       EXPECT_EQ(StoreBytes(), content);
       EXPECT_STREQ(CurrentFile, "rock.sfd");
       EXPECT_EQ(DbFileHandle, HFILE_ERROR) << "the file was left open";
+      EXPECT_EQ(FoundRecord, -1);
     }
   }
 }
