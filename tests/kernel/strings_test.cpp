@@ -1,6 +1,7 @@
 #include "kernel_fixture.h"
 #include "win16_kernel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,6 +63,55 @@ TEST(Collation, OrdersLikeADictionary) {
   EXPECT_NE(lstrcmpi("e", "\xE9"), 0) << "an accent still counts without case";
   EXPECT_LT(lstrcmpi("a", "B"), 0);
   EXPECT_GT(lstrcmpi("b", "A"), 0);
+}
+
+// The sort ends only when a pass exchanges nothing, and it keeps equal records apart only by their
+// order: both need the case-sensitive comparison to be a strict total order. Texts are placed one
+// by one into a sorted list; that every pair then compares as the list orders it shows the
+// comparison antisymmetric and transitive over the whole set, and zero only for equal texts.
+TEST(Collation, CaseSensitiveOrderIsStrictAndTotal) {
+  std::vector<std::string> texts = {""};
+  for (int c = 1; c < 256; ++c) texts.push_back(std::string(1, static_cast<char>(c)));
+  // Every pair from characters that weigh alike at some level: case, accents, ligatures against
+  // their two letters, blanks, digits, punctuation, controls and unassigned codes.
+  const std::string alphabet = "aAeE\xE9\xC9\xE8sS\xDF\xE6\xC6oO\x9C\x8C\xF6\xD6" "0 9-.\x01\x81\xA0\xB2\xFE\xDEyY\xFF\x9F";
+  for (char x : alphabet)
+    for (char y : alphabet) texts.push_back(std::string{x, y});
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int i = 0; i < 600; ++i) {
+    std::string t;
+    for (int n = 2 + next() % 4; n > 0; --n)
+      t += next() % 3 ? alphabet[next() % alphabet.size()] : static_cast<char>(1 + next() % 255);
+    texts.push_back(t);
+  }
+  std::sort(texts.begin(), texts.end());  // by bytes, only to drop repeats
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+
+  std::vector<std::string> ordered;
+  for (const std::string& t : texts) {
+    size_t lo = 0, hi = ordered.size();
+    while (lo < hi) {
+      size_t mid = (lo + hi) / 2;
+      if (lstrcmp(ordered[mid].c_str(), t.c_str()) < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    ordered.insert(ordered.begin() + static_cast<long>(lo), t);
+  }
+  ASSERT_GT(ordered.size(), 1500u);
+  int wrong = 0;
+  for (size_t i = 0; i < ordered.size() && wrong < 5; ++i)
+    for (size_t j = i + 1; j < ordered.size() && wrong < 5; ++j) {
+      int forward = lstrcmp(ordered[i].c_str(), ordered[j].c_str());
+      int backward = lstrcmp(ordered[j].c_str(), ordered[i].c_str());
+      if (forward >= 0 || backward <= 0) {
+        ++wrong;
+        ADD_FAILURE() << "\"" << ordered[i] << "\" and \"" << ordered[j] << "\" compare " << forward << " and " << backward;
+      }
+    }
+  for (const std::string& t : ordered) EXPECT_EQ(lstrcmp(t.c_str(), std::string(t).c_str()), 0);
 }
 
 TEST(Lstr, CopyConcatenateAndBoundedCopy) {
