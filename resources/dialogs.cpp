@@ -136,6 +136,82 @@ static const res::DialogItem kFonts[] = {
     {"Sample Box", "Text", 6060, CONTROL | WS_BORDER, 14, 93, 183, 37},
 };
 
+// The Add and Edit dialogs: eight fields in two columns, each label starting a group so that its
+// mnemonic reaches the edit behind it. Only the places differ between the two.
+#define GROUP_LABEL(text, x, y, cx) {"static", text, NO_ID, CONTROL | SS_LEFT | WS_GROUP, x, y, cx, 8}
+#define FIELD(id, x, y, cx) {"edit", "", id, CONTROL | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, x, y, cx, 12}
+#define RECORD_FIELDS(left, right, top)                                                           \
+  GROUP_LABEL("&Artist", left, top, 20), FIELD(1000, left, top + 9, 140),                         \
+  GROUP_LABEL("&Title", left, top + 25, 20), FIELD(1001, left, top + 34, 140),                    \
+  GROUP_LABEL("&Label", left, top + 50, 20), FIELD(1002, left, top + 59, 75),                     \
+  GROUP_LABEL("&Keywords", left, top + 75, 40), FIELD(1007, left, top + 84, 140),                 \
+  GROUP_LABEL("Music Cla&ss", right, top, 45), FIELD(1003, right, top + 9, 50),                   \
+  GROUP_LABEL("&Format", right, top + 25, 40), FIELD(1004, right, top + 34, 50),                  \
+  GROUP_LABEL("Sort &Name", right, top + 50, 40), FIELD(1005, right, top + 59, 50),               \
+  GROUP_LABEL("&Year", right, top + 75, 20), FIELD(1006, right, top + 84, 20)
+
+// The Add and Done buttons show the program's pictures; their texts are what the pictures say.
+static const res::DialogItem kAddRecord[] = {
+    RECORD_FIELDS(14, 169, 12),
+    DEFAULT_PUSH("Add", 100, 244, 14, 33, 21),
+    PUSH("Done", 101, 244, 51, 33, 21),
+    PUSH("&Help", 998, 244, 88, 33, 21),
+    SHADE(BSS_GROUP, 1008, 10, 10, 214, 102),
+    SHADE(BSS_VDIP, 1009, 233, 0, 1, 122),
+};
+
+static const res::DialogItem kEditRecord[] = {
+    RECORD_FIELDS(12, 167, 10),
+    DEFAULT_PUSH("&Ok", IDOK, 241, 15, 33, 21),
+    PUSH("&Cancel", IDCANCEL, 241, 48, 33, 20),
+    PUSH("&Help", 998, 241, 82, 33, 20),
+    SHADE(BSS_GROUP, 1008, 8, 8, 214, 102),
+    SHADE(BSS_VDIP, 1009, 231, -2, 1, 120),
+};
+
+// The Sort dialog: a column per key, its fields above its order. The first radio button of each
+// group starts the group and is its tab stop; the frames and lines come last, and those that share
+// an id with a control (3008, 3031) are never looked up by it.
+#define FIRST_RADIO(text, id, x, y, cx) \
+  {RADIO_CLASS, text, id, CONTROL | BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, x, y, cx, 10}
+#define RADIO(text, id, x, y, cx) {RADIO_CLASS, text, id, CONTROL | BS_AUTORADIOBUTTON, x, y, cx, 10}
+#define KEY_FIELDS(first, x)                                                                       \
+  FIRST_RADIO("Artist", first, x, 19, 32), RADIO("Title", first + 1, x, 29, 32),                  \
+  RADIO("Label", first + 2, x, 39, 32), RADIO("Class", first + 3, x, 49, 32),                      \
+  RADIO("Format", first + 4, x, 59, 36), RADIO("Sort Name", first + 5, x, 69, 46),                 \
+  RADIO("Year", first + 6, x, 79, 32)
+#define KEY_ORDER(label_x, first, x)                                                               \
+  {"static", "Sort Order", NO_ID, CONTROL | SS_LEFT | SS_NOPREFIX | WS_GROUP, label_x, 109, 57, 8}, \
+  FIRST_RADIO("Ascending", first, x, 120, 46), RADIO("Descending", first + 1, x, 130, 49)
+
+static const res::DialogItem kSortOrder[] = {
+    GROUP_LABEL("&1st Field", 8, 7, 57),
+    KEY_FIELDS(3001, 14),
+    KEY_ORDER(8, 3008, 14),
+    GROUP_LABEL("&2nd Field", 78, 7, 56),
+    KEY_FIELDS(3011, 84),
+    RADIO("None", 3018, 84, 89, 32),
+    KEY_ORDER(77, 3019, 83),
+    GROUP_LABEL("&3rd Field", 147, 7, 56),
+    KEY_FIELDS(3021, 153),
+    RADIO("None", 3028, 153, 89, 32),
+    KEY_ORDER(146, 3029, 152),
+    // As wide as its frame allows: its box and "Auto Sort" in the system font take 84 pixels.
+    {CHECK_CLASS, "&Auto Sort", 3031, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 218, 8, 42, 10},
+    DEFAULT_PUSH("&Ok", IDOK, 223, 42, 33, 21),
+    PUSH("&Cancel", IDCANCEL, 223, 78, 33, 21),
+    PUSH("&Help", 998, 223, 113, 33, 21),
+    SHADE(BSS_GROUP, 3032, 8, 15, 58, 87),
+    SHADE(BSS_GROUP, 3010, 78, 15, 57, 87),
+    SHADE(BSS_GROUP, 3008, 8, 117, 58, 26),
+    SHADE(BSS_GROUP, 3010, 147, 15, 57, 87),
+    SHADE(BSS_GROUP, 3008, 77, 117, 58, 26),
+    SHADE(BSS_GROUP, 3008, 146, 117, 58, 26),
+    SHADE(BSS_VDIP, 3031, 212, -1, 2, 150),
+    SHADE(BSS_HDIP, 3033, 213, 27, 52, 2),
+    SHADE(BSS_GROUP, 3034, 217, 5, 44, 16),
+};
+
 #define ITEMS(items) items, sizeof items / sizeof items[0]
 
 const res::Dialog SonafileDialogs[] = {
@@ -150,5 +226,8 @@ const res::Dialog SonafileDialogs[] = {
     {"CONFIRM", DIALOG_STYLE, 6, 24, 141, 90, "Confirmation", BORDLGCLASS, nullptr, 0, ITEMS(kConfirm)},
     {"AboutBox", BOX_STYLE, 17, 16, 185, 177, "About Sonafile", BORDLGCLASS, nullptr, 0, ITEMS(kAboutBox)},
     {"FONTS", BOX_STYLE, 21, 41, 258, 142, "Select Font", BORDLGCLASS, nullptr, 0, ITEMS(kFonts)},
+    {"ADDRECORD", BOX_STYLE, 9, 48, 286, 122, "Add Music Record", BORDLGCLASS, nullptr, 0, ITEMS(kAddRecord)},
+    {"EDITRECORD", BOX_STYLE, 11, 51, 283, 117, "Edit Music Record", BORDLGCLASS, nullptr, 0, ITEMS(kEditRecord)},
+    {"SORTORDER", BOX_STYLE, 15, 25, 265, 149, "Sort", BORDLGCLASS, nullptr, 0, ITEMS(kSortOrder)},
 };
 const size_t SonafileDialogCount = sizeof SonafileDialogs / sizeof SonafileDialogs[0];

@@ -5,9 +5,12 @@
 #include "core/database_file.h"
 #include "core/record_store.h"
 #include "core/search.h"
+#include "core/sort_engine.h"
 #include "dialogs/font_dialog.h"
 #include "dialogs/option_dialogs.h"
+#include "dialogs/record_dialogs.h"
 #include "dialogs/search_dialogs.h"
+#include "dialogs/sort_dialog.h"
 #include "listview/list_view.h"
 #include "print/printer_setup.h"
 #include "shell/main_window.h"
@@ -20,6 +23,7 @@
 BOOL AllFieldsChecked = TRUE;
 
 #define IDS_RECORD_DELETED 906
+#define IDS_RECORD_CHANGED 907
 #define SEARCH_POPUP 3
 #define OPTIONS_POPUP 4
 
@@ -124,7 +128,8 @@ static void ExitProgram(HWND main_window) {
 
 static BOOL HighlightedRecord(HWND main_window, int* record) {
   *record = RowRecord(HighlightRow);
-  if (*record < 0 || *record >= RecordCount) {
+  // Row 0 is the header: without a bar there is no record to act on, whatever TopIndex says.
+  if (HighlightRow < 1 || *record < 0 || *record >= RecordCount) {
     ShowMessage(main_window, "\nNo record has been selected", EXCLBOX);
     return FALSE;
   }
@@ -167,8 +172,39 @@ static void DeleteRecord(HWND main_window) {
   ShowStatus(main_window, IDS_RECORD_DELETED);
 }
 
-void DoCommand(HWND main_window, WORD command) {
+static void AddRecords(HWND main_window) {
+  if (RecordCount >= RECORD_LIMIT) {
+    ShowMessage(main_window, "\nRecord limit has been reached", STOPBOX);
+    return;
+  }
+  WORD before = RecordCount;
+  int result = RunDialog(main_window, "ADDRECORD", ADDRECDLGPROC);
+  if (result > 0 && SortSpec.AutoSort) SortRecords();
+  // A dialog that ended for want of memory may have added records before: they must be
+  // reachable in the list.
+  if (result > 0 || RecordCount != before) {
+    RelayoutList();
+    RepaintList();
+  }
+}
+
+static void EditRecord(HWND main_window) {
   int record;
+  if (!HighlightedRecord(main_window, &record)) return;
+  if (RunDialog(main_window, "EDITRECORD", EDITRECDLGPROC) <= 0) return;
+  if (SortSpec.AutoSort) SortRecords();
+  RepaintList();
+  ShowStatus(main_window, IDS_RECORD_CHANGED);
+}
+
+static void ChooseSortOrder(HWND main_window) {
+  if (RunDialog(main_window, "SORTORDER", SORTRECDLGPROC) <= 0) return;
+  SortRecords();
+  Modified = 1;
+  RepaintList();
+}
+
+void DoCommand(HWND main_window, WORD command) {
   switch (command) {
     case IDM_NEW:
       NewDatabase(main_window);
@@ -200,13 +236,16 @@ void DoCommand(HWND main_window, WORD command) {
       ToggleStatusBar(main_window);
       break;
     case IDM_ADD:
-      if (RecordCount >= RECORD_LIMIT) ShowMessage(main_window, "\nRecord limit has been reached", STOPBOX);
+      AddRecords(main_window);
       break;
     case IDM_DELETE:
       DeleteRecord(main_window);
       break;
     case IDM_EDIT:
-      HighlightedRecord(main_window, &record);
+      EditRecord(main_window);
+      break;
+    case IDM_SORT:
+      ChooseSortOrder(main_window);
       break;
     case IDM_FIND:
       // Only an OK starts the search at the highlighted record itself; a dialog that could not

@@ -190,12 +190,14 @@ void PaintPushButton(HWND window, HDC dc, const RECT& rc) {
   bool show_glyph = gs.cx > 0;
   bool show_label = label.any;
   if (show_glyph && show_label) {
-    constexpr int kGap = 1;
-    if (area_h >= gs.cy + kGap + label_h) {
-      int top = area.top + (area_h - (gs.cy + kGap + label_h)) / 2;
+    // A pixel between picture and word where there is room for it; the word's cell has blank
+    // rows above its letters, so the two never touch without it either.
+    int gap = area_h >= gs.cy + 1 + label_h ? 1 : 0;
+    if (area_h >= gs.cy + gap + label_h) {
+      int top = area.top + (area_h - (gs.cy + gap + label_h)) / 2;
       glyph_rect = RECT{0, 0, gs.cx, gs.cy};
       PlaceAt(&glyph_rect, area.left + (area_w - gs.cx) / 2, top);
-      PlaceAt(&label.rect, area.left + (area_w - label_w) / 2, top + gs.cy + kGap);
+      PlaceAt(&label.rect, area.left + (area_w - label_w) / 2, top + gs.cy + gap);
     } else if (area_w >= gs.cx + 3 + label_w) {
       int left = area.left + (area_w - (gs.cx + 3 + label_w)) / 2;
       glyph_rect = RECT{0, 0, gs.cx, gs.cy};

@@ -44,6 +44,12 @@ const res::DialogItem kShades[] = {
     {BUTTON_CLASS, "&O", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 155, 70, 35, 25},
 };
 
+// The smallest standard buttons the program's dialogs have: 33 x 21 and 33 x 20.
+const res::DialogItem kSmall[] = {
+    {BUTTON_CLASS, "&Ok", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 10, 33, 21},
+    {BUTTON_CLASS, "&Cancel", IDCANCEL, WS_VISIBLE | kPush, 50, 10, 33, 20},
+};
+
 const res::DialogItem kStandard[] = {
     {"static", "Label", 60, WS_VISIBLE | SS_LEFT, 10, 10, 40, 8},
 };
@@ -64,6 +70,7 @@ const res::Dialog kDialogs[] = {
     {"PICTURES", kBox, 10, 10, 240, 100, "Pictures", BORDLGCLASS, nullptr, 0, kPictures, Count(kPictures)},
     {"CHECKS", kBox, 10, 10, 200, 110, "Checks", BORDLGCLASS, nullptr, 0, kChecks, Count(kChecks)},
     {"SHADES", kBox, 10, 10, 200, 100, "Shades", BORDLGCLASS, nullptr, 0, kShades, Count(kShades)},
+    {"SMALL", kBox, 10, 10, 100, 40, "Small", BORDLGCLASS, nullptr, 0, kSmall, Count(kSmall)},
     {"STANDARD", kBox, 10, 10, 100, 40, "Standard", nullptr, nullptr, 0, kStandard, Count(kStandard)},
     {"ANSWER", kBox, 10, 10, 160, 95, "Answer", BORDLGCLASS, nullptr, 0, kAnswer, Count(kAnswer)},
 };

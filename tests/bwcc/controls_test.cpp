@@ -75,6 +75,23 @@ TEST_F(BwccTest, StandardButtonsShowTheLibrarysPictureForTheirId) {
   EXPECT_GT(CountPixels(face, SysPixel(COLOR_BTNSHADOW)), 40);
 }
 
+// A button only 20 dialog units high still has room for its word under the picture.
+TEST_F(BwccTest, SmallStandardButtonsKeepTheirWordUnderThePicture) {
+  HWND d = Open("SMALL");
+  ASSERT_NE(d, 0);
+  for (auto [id, colour] : {std::pair{IDOK, kGreen}, std::pair{IDCANCEL, kRed}}) {
+    SCOPED_TRACE(id);
+    RECT face = Inside(ItemRect(d, id), 3);
+    int picture_bottom = face.top;
+    for (int y = face.top; y < face.bottom; y++)
+      for (int x = face.left; x < face.right; x++)
+        if (Pixel(x, y) == colour) picture_bottom = y + 1;
+    ASSERT_GT(picture_bottom, face.top) << "no picture";
+    RECT below{face.left, picture_bottom, face.right, face.bottom};
+    EXPECT_GT(CountPixels(below, kBlack), 20) << "no word under the picture";
+  }
+}
+
 TEST_F(BwccTest, BitmapStyleShowsTheSymbolOfItsIdAndNeverTakesTheFocus) {
   HWND d = Open("PICTURES");
   ASSERT_NE(d, 0);
