@@ -228,13 +228,23 @@ TEST(SfdtoolImport, AppendFillsTheCollectionUpToTheLimitAndNoFurther) {
   EXPECT_EQ(ReadText(temp.file("odd.sfd")), std::string(300, 'x'));
 }
 
-TEST(SfdtoolImport, AFileThatCannotBeWrittenIsSaidSoAndNothingIsLeft) {
+TEST(SfdtoolImport, ANameThatCannotBeWrittenAsGivenIsRefusedAndNothingChanges) {
   TempDir temp;
   WriteText(temp.file("in.csv"), "Artist\nA\n");
-  Outcome outcome = RunTool({"import", temp.file("in.csv"), "-o", temp.file("no-such-folder/c.sfd")});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.err.find("cannot write '" + temp.file("no-such-folder/c.sfd") + "': its folder does not exist"),
-            std::string::npos) << outcome.err;
+  WriteRecords(temp.file("rock.sfd"), Numbered(3));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {temp.file("no-such-folder/c.sfd"), "its folder does not exist"},
+      // The platform's names ignore case: this would replace rock.sfd, never named nor forced.
+      {temp.file("Rock.sfd"), "Sonafile's file names do not tell it from '" + temp.file("rock.sfd") + "'"},
+      {temp.file("\xE6\x97\xA5.sfd"), "Sonafile's file names hold only Windows-1252 characters"},
+  };
+  for (const auto& [target, says] : cases) {
+    Outcome outcome = RunTool({"import", temp.file("in.csv"), "-o", target});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("cannot write '" + target + "': " + says), std::string::npos) << outcome.err;
+    EXPECT_FALSE(FileExists(target));
+  }
+  EXPECT_TRUE(tool_testing::SameRecords(ReadRecords(temp.file("rock.sfd")), Numbered(3)));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "core/file_save.h"
 #include "platform_runtime.h"
+#include "tools/sfdtool/text_codec.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace sfdtool {
 
@@ -10,9 +14,25 @@ namespace {
 // The program's safe save works on the platform's DOS-form names; the user gave a host path.
 bool SaveThrough(const std::string& path, const void* data, size_t size, bool records,
                  std::string* error) {
+  AnsiText ansi;
+  if (!Utf8ToAnsi(path, false, &ansi)) {
+    *error = "cannot write '" + path + "': Sonafile's file names hold only Windows-1252 characters";
+    return false;
+  }
   std::string dos = platform::NativeArgumentToDos(path);
   if (dos.empty() || dos.size() >= OFS_MAXPATHNAME) {
     *error = "cannot write '" + path + "': the name is too long";
+    return false;
+  }
+  // The platform finds names without regard to case, as the old system did: "Rock.sfd" would
+  // write over an existing "rock.sfd", which the user neither named nor allowed to be replaced.
+  char host[4 * OFS_MAXPATHNAME];
+  std::error_code ec;
+  std::filesystem::path wanted = std::filesystem::absolute(path, ec).lexically_normal();
+  if (!GetHostPathName(dos.c_str(), host, sizeof host) ||
+      std::filesystem::path(host).lexically_normal() != wanted) {
+    *error = "cannot write '" + path + "': Sonafile's file names do not tell it from '" +
+             std::string(host) + "' (they ignore case)";
     return false;
   }
   SAVERESULT result;
