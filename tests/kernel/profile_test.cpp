@@ -1,6 +1,9 @@
 #include "kernel_fixture.h"
 #include "win16_kernel.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +173,68 @@ TEST_F(ProfileTest, FileNamesWithAPathAreDosNames) {
   GetPrivateProfileString("s", "k", "", buf, sizeof buf, OnDriveC(temp_.file("MY.INI")).c_str());
   EXPECT_STREQ(buf, "V");
   EXPECT_FALSE(WritePrivateProfileString("S", "K", "V", "Q:\\NO.INI"));
+}
+
+// Whatever stands at a profile file's name, no call throws, blocks or destroys it: what cannot
+// be read reads as empty (the caller's defaults apply) and a write to it fails for the caller.
+TEST_F(ProfileTest, AFileThatCannotBeReadReadsAsEmptyAndRefusesWrites) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+  } const cases[] = {
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"a pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); }},
+      {"a link to a pipe", [](const std::string& p) {
+         mkfifo((p + ".pipe").c_str(), 0644);
+         symlink((p + ".pipe").c_str(), p.c_str());
+       }},
+      {"a file far too large", [](const std::string& p) {
+         testing_support::WriteBytes(p, {'[', 'S', ']', '\n', 'K', '=', 'V', '\n'});
+         truncate(p.c_str(), off_t{64} << 20);
+       }},
+  };
+  for (const char* file : {"SONAFILE.INI", "WIN.INI"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(file) + " is " + c.what);
+      const std::string path = temp_.windows_dir() + "/" + file;
+      std::filesystem::remove_all(path);
+      std::filesystem::remove(path + ".pipe");
+      c.make(path);
+      auto type_before = std::filesystem::symlink_status(path).type();
+      char buf[64] = "junk";
+      EXPECT_EQ(GetPrivateProfileString("S", "K", "fallback", buf, sizeof buf, file), 8);
+      EXPECT_STREQ(buf, "fallback");
+      EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, file), 7u);
+      EXPECT_FALSE(WritePrivateProfileString("S", "K", "V", file));
+      EXPECT_EQ(std::filesystem::symlink_status(path).type(), type_before) << "it was replaced";
+    }
+  }
+  // A file the user may not read: the same, without root's privileges.
+  Put(Ini(), "[S]\nK=secret\n");
+  chmod(Ini().c_str(), 0200);
+  chmod(temp_.path().c_str(), 0755);
+  chmod(temp_.windows_dir().c_str(), 0777);
+  int outcome = testing_support::RunUnprivileged([] {
+    char buf[16];
+    GetPrivateProfileString("S", "K", "fallback", buf, sizeof buf, "SONAFILE.INI");
+    if (std::string(buf) != "fallback") return 1;
+    return WritePrivateProfileString("S", "K", "V", "SONAFILE.INI") ? 2 : 0;
+  });
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(Text(Ini()), "[S]\nK=secret\n");
+}
+
+// A profile file reached through a link is changed where the link leads; the link stays.
+TEST_F(ProfileTest, WritingThroughALinkChangesTheFileItNames) {
+  Put(temp_.file("shared.ini"), "[Other]\nKeep=1\n");
+  chmod(temp_.file("shared.ini").c_str(), 0640);
+  ASSERT_EQ(symlink(temp_.file("shared.ini").c_str(), Ini().c_str()), 0);
+  EXPECT_TRUE(WritePrivateProfileString("SONAFILE", "Index", "1", "SONAFILE.INI"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
+  EXPECT_EQ(Text(temp_.file("shared.ini")), "[Other]\nKeep=1\n\n[SONAFILE]\nIndex=1\n");
+  struct stat st;
+  ASSERT_EQ(stat(temp_.file("shared.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 }  // namespace
