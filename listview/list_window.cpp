@@ -12,6 +12,13 @@ RECT ListRect = {0, 0, 0, 0};
 
 namespace {
 
+// The auto-scroll of a drag moves one record at this pace, in the real window as in tests,
+// however fast the machine is: a timer spaces the links of the chain.
+constexpr UINT kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollMs = 50;
+// A link of the chain is posted or waits for its timer: a move of the mouse starts no second one.
+bool AutoScrollPending = false;
+
 // The measured font is never 0 high or wide, but a division by zero must not be possible even
 // before the window has been created.
 int Line() { return LineHeight > 0 ? LineHeight : 1; }
@@ -74,7 +81,13 @@ LRESULT Press(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
+void StopAutoScroll(HWND window) {
+  KillTimer(window, kAutoScrollTimer);
+  AutoScrollPending = false;
+}
+
 void Drag(HWND window, WPARAM keys, LPARAM lparam) {
+  if (keys == 0) AutoScrollPending = false;  // this is the link that was pending
   if (!Dragging) return;
   const int row = HIWORD(lparam) / Line();
   const int y = static_cast<short>(HIWORD(lparam));
@@ -88,7 +101,7 @@ void Drag(HWND window, WPARAM keys, LPARAM lparam) {
       return;
     }
     // Over the header or under the last whole row: start the auto-scroll chain.
-    PostMessage(window, WM_MOUSEMOVE, 0, CursorInList(window));
+    if (!AutoScrollPending) AutoScrollPending = PostMessage(window, WM_MOUSEMOVE, 0, CursorInList(window)) != 0;
   } else if (keys == 0) {
     // One link of the auto-scroll chain, posted by the list itself.
     if (on_record_row) {
@@ -99,8 +112,19 @@ void Drag(HWND window, WPARAM keys, LPARAM lparam) {
       ScrollVertical(SB_LINEUP, 0);
     else if (y > ListRect.bottom || row > PageRows)
       ScrollVertical(SB_LINEDOWN, 0);
-    if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) PostMessage(window, WM_MOUSEMOVE, 0, CursorInList(window));
+    // The next link comes after a steady pause, and only while the button is still down.
+    if (GetAsyncKeyState(VK_LBUTTON) & 0x8000)
+      AutoScrollPending = SetTimer(window, kAutoScrollTimer, kAutoScrollMs, nullptr) != 0;
   }
+}
+
+// The pause between two links is over: the next one is posted, unless the drag has ended.
+void AutoScrollTick(HWND window) {
+  KillTimer(window, kAutoScrollTimer);
+  if (Dragging && (GetAsyncKeyState(VK_LBUTTON) & 0x8000))
+    AutoScrollPending = PostMessage(window, WM_MOUSEMOVE, 0, CursorInList(window)) != 0;
+  else
+    AutoScrollPending = false;
 }
 
 }  // namespace
@@ -250,8 +274,15 @@ LRESULT DISPLAYWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       return 0;
     case WM_LBUTTONUP:
       Dragging = 0;
+      StopAutoScroll(window);
       ReleaseCapture();
       return 0;
+    case WM_TIMER:
+      if (wparam == kAutoScrollTimer) {
+        AutoScrollTick(window);
+        return 0;
+      }
+      break;
   }
   return DefWindowProc(window, message, wparam, lparam);
 }

@@ -353,10 +353,18 @@ void KeepHostEvent(const host::Event& from_host) {
   s.raw_input.push_back(e);
 }
 
-void PullHostEvent() {
+void PullHostEvents() {
   State& s = S();
   host::Event e;
-  if (s.host && s.raw_input.size() < kMaxRawInput && s.host->PollEvent(e)) KeepHostEvent(e);
+  while (s.host && s.raw_input.size() < kMaxRawInput && s.host->PollEvent(e)) KeepHostEvent(e);
+}
+
+void ConvertInputBeforeQueued() {
+  State& s = S();
+  PullHostEvents();
+  while (!s.raw_input.empty() && !s.queue.empty() &&
+         static_cast<int32_t>(s.raw_input.front().time - s.queue.front().time) <= 0)
+    ConvertNextInput();
 }
 
 bool ConvertNextInput() {
@@ -395,7 +403,10 @@ int GetKeyState(int vk) {
   return static_cast<int16_t>(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
 }
 
+// Both tell the state as it is now: what the host has already reported counts, whether or not
+// the queue has come to it.
 int GetAsyncKeyState(int vk) {
+  user::PullHostEvents();
   BYTE b = S().async_keys[vk & 0xFF];
   return static_cast<int16_t>((b & 0x80) ? 0x8000 : 0);
 }
@@ -407,6 +418,7 @@ BOOL GetKeyboardState(BYTE* state) {
 }
 
 void GetCursorPos(POINT* point) {
+  user::PullHostEvents();
   if (point) *point = S().async_cursor;
 }
 

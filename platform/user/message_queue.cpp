@@ -80,10 +80,11 @@ void Note(const MSG& m) {
 bool Peek(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   State& s = S();
   if (!s.initialized) return false;
+  // Input keeps flowing while posted messages chain one another: what the user did before the
+  // oldest of them was posted comes into the queue now, not once the queue runs dry.
+  ConvertInputBeforeQueued();
   if (TakeQueued(out, filter, first, last, remove, 0)) {
-    // Keep the host's input flowing while posted messages chain one another, so that
-    // GetAsyncKeyState sees a button come up, and let the screen be seen now and then.
-    PullHostEvent();
+    // Let the screen be seen now and then while the queue stays busy.
     if (!s.dirty.empty() && s.host && s.host->Ticks() - s.last_present >= kBusyPresentMs) PresentNow();
     Note(*out);
     return true;

@@ -213,7 +213,12 @@ void FocusLeaving(Window* going);         // the window or one of its children i
 
 // Input (input.cpp).
 bool ConvertNextInput();  // takes one host event into the queue; false when none is waiting
-void PullHostEvent();     // one host event into the buffer, when the buffer is short
+// Every event the host has into the buffer, as long as the buffer has room, so that the
+// asynchronous key state and cursor are as they are now.
+void PullHostEvents();
+// Host events that came no later than the oldest queued message are taken into the queue, so
+// that posted messages that keep posting others never hold the user's input back.
+void ConvertInputBeforeQueued();
 void KeepHostEvent(const host::Event& e);  // into the buffer; the asynchronous state follows it
 void ResetKeyState();
 

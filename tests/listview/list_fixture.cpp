@@ -205,17 +205,23 @@ int ListFixture::DispatchSome(int limit) {
   return n;
 }
 
-void ListFixture::RunTimed(TimedInput& input) {
+bool ListFixture::RunTimed(TimedInput& input, int limit) {
   host.SetController(&input);
+  bool waited = true;
   try {
     MSG msg;
-    while (user::NextMessage(msg, true)) {
+    for (int n = 0; user::NextMessage(msg, true); n++) {
+      if (n == limit) {
+        waited = false;
+        break;
+      }
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
   } catch (const ScriptDone&) {
   }
   host.SetController(nullptr);
+  return waited;
 }
 
 POINT ListFixture::RowPoint(int row, int x) const {

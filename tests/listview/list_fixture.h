@@ -64,8 +64,9 @@ class ListFixture : public ::testing::Test {
   // Dispatches at most `limit` messages, stopping early when the queue runs dry; returns how
   // many it dispatched.
   int DispatchSome(int limit);
-  // Runs the program on timed input until the input is used up and the program waits.
-  void RunTimed(TimedInput& input);
+  // Runs the program on timed input until the input is used up and the program waits; false
+  // when more than `limit` messages went by first (the program never waiting, say).
+  bool RunTimed(TimedInput& input, int limit = 1 << 30);
 
   // A point in a screen row of the list (a third of the way down it), in screen coordinates.
   POINT RowPoint(int row, int x = 60) const;

@@ -26,15 +26,6 @@ class MouseTest : public ListFixture {
     POINT p = Row(1);
     Release(p.x, p.y);
   }
-  // Dispatches until `done` holds or `limit` messages have gone; true when it held.
-  template <typename F>
-  bool DispatchUntil(F done, int limit) {
-    for (int n = 0; n < limit; n++) {
-      if (done()) return true;
-      if (DispatchSome(1) == 0) return done();
-    }
-    return done();
-  }
 };
 
 TEST_F(MouseTest, PressMovesTheBarAndHoldsTheMouseUntilRelease) {
@@ -131,41 +122,31 @@ TEST_F(MouseTest, DraggingOverTheRowsCarriesTheBar) {
   EXPECT_EQ(HighlightRow, 4) << "after the release a move carries nothing";
 }
 
-TEST_F(MouseTest, HoldingOnTheHeaderScrollsUpOneRecordAMessageUntilTheCursorComesBack) {
+// Holding the button on the header scrolls up one record at once and one every 50 ms after, the
+// program waiting in between; the bar keeps its row, so the record under it walks.
+TEST_F(MouseTest, HoldingOnTheHeaderScrollsUpAtASteadyPaceUntilTheCursorComesBack) {
   Prepare(100, 12);
-  SendMessage(list, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(20, 0));
-  ASSERT_EQ(TopIndex, 20);
+  SendMessage(list, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(30, 0));
+  ASSERT_EQ(TopIndex, 30);
   PressRow(3);
-  POINT header = Row(0);
-  Push(MouseEvent(host::EventType::MouseMove, header.x, header.y));
+  POINT header = Row(0), row5 = Row(5);
 
-  // Each posted link scrolls one record; the bar keeps its row, so the record under it walks.
-  short seen = TopIndex;
-  int steps = 0;
-  ASSERT_TRUE(DispatchUntil(
-      [&] {
-        if (TopIndex != seen) {
-          EXPECT_EQ(TopIndex, seen - 1) << "one record at a time";
-          seen = TopIndex;
-          steps++;
-        }
-        return TopIndex == 0;
-      },
-      500));
-  EXPECT_EQ(steps, 20);
+  TimedInput hold(host);
+  hold.At(0, MouseEvent(host::EventType::MouseMove, header.x, header.y));
+  hold.At(500, MouseEvent(host::EventType::MouseMove, header.x + 3, header.y));  // a hand that wavers
+  ASSERT_TRUE(RunTimed(hold, 1000)) << "the auto-scroll never let the program wait";
+  EXPECT_EQ(TopIndex, 30 - 11) << "one at once, then one each 50 ms, the waver starting no second chain";
   EXPECT_EQ(HighlightRow, 3);
-  EXPECT_EQ(RowRecord(HighlightRow), 2);
+  EXPECT_EQ(RowRecord(HighlightRow), 21);
 
-  // At the top the chain goes on while the button is held, moving nothing.
-  EXPECT_EQ(DispatchSome(20), 20);
+  // At the top the chain goes on while the button is held, moving nothing; back on a record row
+  // the bar follows and the chain ends.
+  TimedInput back(host);
+  back.At(1500, MouseEvent(host::EventType::MouseMove, row5.x, row5.y));
+  back.At(1000, MouseEvent(host::EventType::MouseMove, row5.x, row5.y));
+  ASSERT_TRUE(RunTimed(back, 1000));
   EXPECT_EQ(TopIndex, 0);
-
-  // Back on a record row the bar follows and the chain ends.
-  POINT row5 = Row(5);
-  Push(MouseEvent(host::EventType::MouseMove, row5.x, row5.y));
-  EXPECT_LT(DispatchSome(200), 200);
   EXPECT_EQ(HighlightRow, 5);
-  EXPECT_EQ(TopIndex, 0);
   ReleaseHere();
   EXPECT_FALSE(Dragging);
 }
@@ -174,17 +155,14 @@ TEST_F(MouseTest, HoldingBelowTheRowsScrollsDownUntilTheButtonIsReleased) {
   Prepare(100, 12);
   PressRow(3);
   POINT below = Row(13);  // the partly shown row
-  Push(MouseEvent(host::EventType::MouseMove, below.x, below.y));
-  ASSERT_TRUE(DispatchUntil([] { return TopIndex >= 5; }, 200));
-  EXPECT_EQ(HighlightRow, 3);
-
-  Push(MouseEvent(host::EventType::ButtonUp, below.x, below.y));
-  EXPECT_LT(DispatchSome(200), 200) << "the release ends the chain";
+  TimedInput input(host);
+  input.At(0, MouseEvent(host::EventType::MouseMove, below.x, below.y));
+  input.At(240, MouseEvent(host::EventType::ButtonUp, below.x, below.y));
+  input.At(1000, MouseEvent(host::EventType::MouseMove, below.x, below.y));
+  ASSERT_TRUE(RunTimed(input, 1000));
   EXPECT_FALSE(Dragging);
-  const short stopped = TopIndex;
-  Idle();
-  EXPECT_EQ(TopIndex, stopped);
-  EXPECT_LE(TopIndex, 7);
+  EXPECT_EQ(TopIndex, 5) << "one at once and four more before the release, none after";
+  EXPECT_EQ(HighlightRow, 3);
 }
 
 TEST_F(MouseTest, WheelScrollsThreeRecordsANotchKeepingTheBarsRow) {

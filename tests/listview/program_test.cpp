@@ -143,6 +143,31 @@ TEST_F(ListProgramTest, TheMouseMovesTheBarAndTheListsOwnBarsScrollIt) {
   EXPECT_EQ(TopIndex, MaxTopIndex);
 }
 
+// A drag from a record row onto the header or below the last row: the list scrolls at its steady
+// pace while the button is held, and the release ends it, as the driver (or a hand) gives it.
+TEST_F(ListProgramTest, DraggingOffTheRowsScrollsWhileHeldAndStopsAtTheRelease) {
+  ASSERT_TRUE(session_.Key("pagedown")) << session_.Error();
+  ASSERT_TRUE(session_.Key("pagedown")) << session_.Error();
+  const short start = TopIndex;
+  POINT row3 = RowPoint(3), header = RowPoint(0), below = RowPoint(PageRows + 1);
+  ASSERT_TRUE(session_.Drag(row3.x, row3.y, header.x, header.y)) << session_.Error();
+  EXPECT_FALSE(Dragging);
+  EXPECT_LT(TopIndex, start);
+  EXPECT_GT(TopIndex, start - 5) << "a quick drag scrolls a few records, not the whole list";
+
+  ASSERT_TRUE(session_.Wait(1000)) << session_.Error();  // the next press is no double-click
+  ASSERT_TRUE(session_.MouseDown(row3.x, row3.y)) << session_.Error();
+  ASSERT_TRUE(session_.MouseMove(below.x, below.y)) << session_.Error();
+  const short before = TopIndex;
+  ASSERT_TRUE(session_.Wait(1000)) << session_.Error();
+  EXPECT_EQ(TopIndex, before + 20) << "one record each 50 ms";
+  ASSERT_TRUE(session_.MouseUp(below.x, below.y)) << session_.Error();
+  const short stopped = TopIndex;
+  ASSERT_TRUE(session_.Wait(500)) << session_.Error();
+  EXPECT_EQ(TopIndex, stopped);
+  EXPECT_FALSE(Dragging);
+}
+
 // The picture in docs/: the whole collection with its index column, scrolled sideways, the bar
 // on a found record. Find is not part of this program yet, so the test marks the record found
 // itself. Set SONAFILE_SCREENSHOT_DIR to keep the picture.

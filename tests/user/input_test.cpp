@@ -279,6 +279,39 @@ TEST_F(InputTest, AsyncKeyStateSeesTheButtonComeUpWhilePostedMessagesChain) {
   EXPECT_EQ(p.y, 20);
 }
 
+// Posted messages that keep posting others hold no input back: what the user does comes in
+// between them, in its order; and the asynchronous state is what the host has told, at once.
+TEST_F(InputTest, InputComesInBetweenPostedMessagesThatNeverStop) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Run();
+  int posted = 0, at_key = -1;
+  std::vector<UINT> input;
+  handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_USER && ++posted < 1000) PostMessage(h, WM_USER, 0, 0);
+    if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_KEYDOWN) input.push_back(m);
+    if (m == WM_KEYDOWN) at_key = posted;
+    return false;
+  };
+  PostMessage(w, WM_USER, 0, 0);
+  host.Click(10, 10);
+  host.Key('A');
+  Run();
+  EXPECT_EQ(posted, 1000);
+  EXPECT_EQ(input, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN}));
+  EXPECT_LT(at_key, 10) << "the key waited for the chain to end";
+
+  host.Press(20, 20);
+  Run();
+  EXPECT_LT(GetAsyncKeyState(VK_LBUTTON), 0);
+  host.Release(30, 40);  // told by the host, not yet taken by the queue
+  EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 30);
+  EXPECT_EQ(p.y, 40);
+  EXPECT_LT(GetKeyState(VK_LBUTTON), 0) << "the queue's own state moves with its messages";
+}
+
 TEST_F(InputTest, TimersFireOnTheHostClockUntilKilled) {
   HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
   Run();
