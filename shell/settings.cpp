@@ -65,11 +65,39 @@ static BOOL Flag(LPCSTR key, int def, int fallback) {
   return value == 0 || value == 1 ? value : fallback;
 }
 
+// The placement read from the file, unless it would leave the window out of the user's reach:
+// a side smaller than the system lets a window be sized to takes the size the system gave the
+// window, and a side larger than the screen is cut to it; a window so resized, or one whose
+// caption cannot be taken hold of (above or below the screen, or less than a grip of it on the
+// screen beside), is moved wholly onto the screen. The numbers may be anything an int holds;
+// sums are taken in 64 bits.
+static void PlaceMainWindow(HWND main_window, int x, int y, int width, int height) {
+  RECT given = {0, 0, 0, 0};
+  GetWindowRect(main_window, &given);
+  const long long screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+  const long long caption = GetSystemMetrics(SM_CYCAPTION);
+  const long long grip = 32;
+  long long left = x, top = y, w = width, h = height;
+  bool resized = false;
+  if (w < GetSystemMetrics(SM_CXMINTRACK)) w = given.right - given.left, resized = true;
+  if (h < GetSystemMetrics(SM_CYMINTRACK)) h = given.bottom - given.top, resized = true;
+  if (w > screen_w) w = screen_w, resized = true;
+  if (h > screen_h) h = screen_h, resized = true;
+  bool reachable = top >= 0 && top + caption <= screen_h && left + w >= grip && left <= screen_w - grip;
+  if (resized || !reachable) {
+    if (left > screen_w - w) left = screen_w - w;
+    if (top > screen_h - h) top = screen_h - h;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+  }
+  SetWindowPos(main_window, HWND_TOP, static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
+               static_cast<int>(h), SWP_NOACTIVATE);
+}
+
 void LoadSettings(HWND main_window) {
   int place[4];
   ReadList("WinPos", "0 0 0 0", place, 4);
-  if (place[2] != 0 && place[3] != 0)
-    SetWindowPos(main_window, HWND_TOP, place[0], place[1], place[2], place[3], SWP_NOACTIVATE);
+  if (place[2] != 0 && place[3] != 0) PlaceMainWindow(main_window, place[0], place[1], place[2], place[3]);
 
   ShowIndex = Flag("Index", 0, 0);
   CheckMenuItem(MainMenu, IDM_INDEX, ShowIndex ? MF_CHECKED : MF_UNCHECKED);

@@ -153,6 +153,8 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
   bool overlapped = !(style & (WS_CHILD | WS_POPUP));
   bool default_position = x == CW_USEDEFAULT;
   bool default_size = width == CW_USEDEFAULT;
+  if (!default_position) x = user::ClampCoord(x), y = user::ClampCoord(y);
+  if (!default_size) width = user::ClampExtent(width), height = user::ClampExtent(height);
   gfx::Rect rect;
   const bool hosted = s.integrated && !s.host_window && overlapped && !owner;
   if (hosted) {

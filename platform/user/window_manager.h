@@ -13,6 +13,13 @@
 
 namespace user {
 
+// Window coordinates are held to the old platform's 16-bit range, so that no sum of them (an edge
+// from a position and a size, a size from two edges, a rectangle moved by a parent's origin) can
+// overflow, whatever a program or a settings file asks for.
+constexpr int kMinCoord = -32768, kMaxCoord = 32767;
+inline int ClampCoord(int v) { return v < kMinCoord ? kMinCoord : v > kMaxCoord ? kMaxCoord : v; }
+inline int ClampExtent(int v) { return v < 0 ? 0 : v > kMaxCoord ? kMaxCoord : v; }
+
 struct WindowClass {
   std::string name;
   WORD atom = 0;

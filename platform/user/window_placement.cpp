@@ -444,11 +444,13 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   gfx::Rect old_client = w->client;
   DWORD old_style = w->style;
 
+  x = user::ClampCoord(x);
+  y = user::ClampCoord(y);
   gfx::Rect r = old_rect;
   if (!(flags & SWP_NOMOVE)) r = {x, y, x + r.width(), y + r.height()};
   if (!(flags & SWP_NOSIZE)) {
-    r.right = r.left + std::max(0, cx);
-    r.bottom = r.top + std::max(0, cy);
+    r.right = r.left + user::ClampExtent(cx);
+    r.bottom = r.top + user::ClampExtent(cy);
   }
   const bool hosted = user::IsHostWindow(w);
   if (hosted && !s.placing_from_host && r.intersect(s.display_area).empty() && !s.display_area.empty()) {

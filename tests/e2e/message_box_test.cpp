@@ -271,7 +271,7 @@ TEST_F(BoxTest, BoxesStandOverTheMainWindowWhereverItIsAndWhoeverOwnsThem) {
     const char* win_pos;
     bool owned_by_dialog;
   };
-  for (const Case& c : {Case{"", true}, Case{"-60 -40 200 150", false}, Case{"900 700 200 150", false}}) {
+  for (const Case& c : {Case{"", true}, Case{"-60 10 200 150", false}, Case{"900 700 200 150", false}}) {
     SCOPED_TRACE(c.win_pos);
     SetUp();
     g_requests.push_back({YESNO, "\nSave current system settings?", c.owned_by_dialog});

@@ -115,4 +115,53 @@ TEST_F(StartupTest, AFileInAFolderTooDeepForADosPathOpensAndSavesThroughADriveOf
   EXPECT_EQ(std::filesystem::file_size(deep / "rock.sfd"), 2u * 256u);
 }
 
+// WinPos as it stands in the file, whatever the numbers: a placement that keeps the caption in
+// reach is taken as it is; one off the screen or too small to use is brought back onto the
+// 1024 x 768 screen at a usable size, and that is what the next exit writes. Huge numbers
+// overflow nothing.
+TEST_F(StartupTest, APlacementOutOfReachIsBroughtBackOntoTheScreen) {
+  struct Case {
+    const char* win_pos;
+    RECT expected;  // left, top, right, bottom; all 0: the system's own placement
+  } const cases[] = {
+      {"100 50 640 480", {100, 50, 740, 530}},
+      {"900 700 200 150", {900, 700, 1100, 850}},  // mostly off, but the caption can be taken
+      {"-10 0 1044 788", {0, 0, 1024, 768}},  // larger than the screen: cut to it
+      {"5000 5000 640 480", {384, 288, 1024, 768}},
+      {"-5000 100 640 480", {0, 100, 640, 580}},
+      {"300 -40 300 200", {300, 0, 600, 200}},  // the caption above the screen
+      {"10 10 1 1", {10, 10, 10 + 768, 10 + 576}},  // the size the system gives a new window
+      {"2147483647 2147483647 99999 99999", {0, 0, 1024, 768}},
+      {"2147483647 5 2147483647 300", {0, 5, 1024, 305}},
+      {"-2147483648 -2147483648 -2147483648 9", {0, 0, 768, 576}},
+      {"10 10 0 300", {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.win_pos);
+    std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\nWinPos=" << c.win_pos << "\n";
+    ASSERT_TRUE(session_.Start(kSonafile, {})) << session_.Error();
+    RECT r;
+    GetWindowRect(MainWindow, &r);
+    RECT expected = c.expected;
+    if (expected.right == 0) {
+      EXPECT_EQ(r.right - r.left, 768);
+      EXPECT_EQ(r.bottom - r.top, 576);
+      expected = r;
+    } else {
+      EXPECT_EQ(r.left, expected.left);
+      EXPECT_EQ(r.top, expected.top);
+      EXPECT_EQ(r.right, expected.right);
+      EXPECT_EQ(r.bottom, expected.bottom);
+    }
+    ASSERT_TRUE(session_.Key("alt+f4")) << session_.Error();
+    ASSERT_TRUE(session_.ExpectExit(0)) << session_.Error();
+    char text[64];
+    GetPrivateProfileString("SONAFILE", "WinPos", "", text, sizeof text, "SONAFILE.INI");
+    EXPECT_EQ(std::string(text), std::to_string(expected.left) + " " + std::to_string(expected.top) + " " +
+                                     std::to_string(expected.right - expected.left) + " " +
+                                     std::to_string(expected.bottom - expected.top));
+    session_.End();
+  }
+}
+
 }  // namespace

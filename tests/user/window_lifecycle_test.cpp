@@ -3,6 +3,8 @@
 #include "user_fixture.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 namespace {
 
@@ -239,6 +241,38 @@ TEST_F(LifecycleTest, DefaultPlacementCascadesAndTextRoundTrips) {
   EXPECT_STREQ(small, "Lo");
   EXPECT_EQ(FindWindow("LOGGED", "longer TEXT"), a);
   EXPECT_EQ(FindWindow(nullptr, "B"), b);
+}
+
+// Whatever numbers a program asks for, the window's edges are held to the 16-bit range, so that
+// no edge, size or screen position can overflow (the sanitizer build would stop on one).
+TEST_F(LifecycleTest, HugeCoordinatesAreHeldToTheSixteenBitRange) {
+  struct Case {
+    int x, y, cx, cy;
+  } const cases[] = {
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+      {INT_MAX, 0, 100, 100},               {-100, -100, INT_MAX, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.cx) + " " + std::to_string(c.cy));
+    for (bool created : {false, true}) {
+      HWND w = created ? Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.x, c.y, c.cx, c.cy)
+                       : Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+      ASSERT_NE(w, 0);
+      if (!created) SetWindowPos(w, 0, c.x, c.y, c.cx, c.cy, SWP_NOZORDER);
+      HWND child = Make(WS_CHILD | WS_VISIBLE, c.x, c.y, c.cx, c.cy, w);
+      Run();
+      RECT r, cr;
+      GetWindowRect(w, &r);
+      GetWindowRect(child, &cr);
+      for (const RECT& rect : {r, cr}) {
+        EXPECT_GE(rect.left, -32768);
+        EXPECT_GE(rect.right, rect.left);
+        EXPECT_LE(rect.right - rect.left, 32767);
+        EXPECT_LE(rect.right, 4 * 32767);  // a child: its parent's origin and its own edge
+      }
+      DestroyWindow(w);
+    }
+  }
 }
 
 }  // namespace
