@@ -39,7 +39,7 @@ int FillSizeList(HWND list, HDC device, LPCSTR face, SIZETABLE* table) {
   if (face && face[0]) EnumFonts(device, face, ENUMALLSIZES, reinterpret_cast<LPARAM>(table));
   if (table->Count > 0) {
     for (int i = 0; i < table->Count; i++) {
-      char entry[8];
+      char entry[16];  // any int the metrics could give
       wsprintf(entry, "%2d", FontPointSize(&table->Metrics[i], table->LogPixelsY));
       SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
     }
