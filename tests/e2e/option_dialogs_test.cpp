@@ -1,6 +1,7 @@
 // The option dialogs as a user reaches them: the fields shown (the list's columns, View > All and
 // Partial, the View key), the fields printed (the Print key), the confirmations and About.
 #include "dialogs/option_dialogs.h"
+#include "help/help_viewer.h"
 #include "listview/list_view.h"
 #include "program_session.h"
 #include "screen_checks.h"
@@ -212,6 +213,79 @@ TEST_F(OptionDialogTest, WithTheConfirmationsOffDeleteAndExitAskNothing) {
   ASSERT_TRUE(session_.ExpectExit(0)) << session_.Error();
   EXPECT_EQ(Setting("ConfirmDelete"), "0");
   EXPECT_EQ(Setting("ConfirmSettings"), "0");
+}
+
+// Each dialog says in the status bar what it is for, stands over the middle of the main window
+// and opens the help at its command's topic; the search-field dialog stays where its template
+// puts it over the Find dialog.
+TEST_F(OptionDialogTest, EveryDialogShowsItsHintStandsOverTheMainWindowAndHasItsHelp) {
+  Settings("Status=1\n");
+  Start();
+  struct Case {
+    const char* popup;
+    const char* item;
+    const char* title;
+    const char* hint;
+    DWORD help;  // 0: no Help button
+  };
+  const Case cases[] = {
+      {"Search", "Find...", "Find", "Enter the string information to search for", 410},
+      {"Search", "Goto...", "Goto", "Enter the record index to position highlight on", 430},
+      {"View", "Partial...", "Select Fields to View", "Select fields to display", 230},
+      {"Options", "Confirm...", "Confirmation", "Define confirmation preferences", 510},
+      {"Options", "Print...", "Select Fields to Print", "Select fields to print on print operations", 530},
+      {"Help", "About Sonafile...", "About Sonafile", nullptr, 0},
+  };
+  // Help keeps the dialog; closing the viewer comes back to it.
+  auto expect_help = [&](DWORD context) {
+    const HWND dialog = session_.ActiveWindow();
+    Do(session_.ClickControl(998));
+    DWORD shown = 0;
+    ASSERT_TRUE(help::ShownContext(&shown)) << session_.Dump();
+    EXPECT_EQ(shown, context);
+    EXPECT_EQ(help::ShownFile(), "SONAFILE.HLP");
+    Do(session_.Key("alt+f4"));
+    EXPECT_EQ(help::ViewerWindow(), 0);
+    EXPECT_EQ(session_.ActiveWindow(), dialog);
+  };
+  RECT client, main;
+  GetClientRect(MainWindow, &client);
+  GetWindowRect(MainWindow, &main);
+  auto expect_hint = [&](const char* hint) {
+    screen_checks::Ink bar = screen_checks::ScreenInk(session_, screen_checks::BarTextRect());
+    screen_checks::Ink expected =
+        screen_checks::ExpectedBarInk(client.right, hint, screen_checks::Total(3), client.right - 10);
+    EXPECT_TRUE(bar == expected) << screen_checks::Compare(bar, expected);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Do(session_.ChooseMenu(c.popup, c.item));
+    ASSERT_EQ(session_.ActiveTitle(), c.title) << session_.Dump();
+    RECT dialog;
+    GetWindowRect(session_.ActiveWindow(), &dialog);
+    EXPECT_LE(std::abs((dialog.left + dialog.right) - (main.left + main.right)), 1);
+    EXPECT_LE(std::abs((dialog.top + dialog.bottom) - (main.top + main.bottom)), 1);
+    // About has no hint of its own: the bar says what it said when the menu closed.
+    expect_hint(c.hint ? c.hint : "Ready");
+    if (std::string(c.title) == "Find") {
+      HWND find = session_.ActiveWindow();
+      Do(session_.ClickControl(12));
+      ASSERT_EQ(session_.ActiveTitle(), "Select Fields to Search");
+      expect_hint("Select fields to perform search operation on");
+      expect_help(410);
+      // Its template's place is where its client area starts, from the Find dialog's.
+      POINT origin{0, 0}, fields{0, 0};
+      ClientToScreen(find, &origin);
+      ClientToScreen(session_.ActiveWindow(), &fields);
+      const LONG units = GetDialogBaseUnits();
+      EXPECT_EQ(fields.x, origin.x + 15 * LOWORD(units) / 4);
+      EXPECT_EQ(fields.y, origin.y + 29 * HIWORD(units) / 8);
+      Do(session_.Key("escape"));
+    }
+    if (c.help) expect_help(c.help);
+    Do(session_.Key("escape"));
+    EXPECT_EQ(session_.ActiveWindow(), MainWindow) << session_.Dump();
+  }
 }
 
 TEST_F(OptionDialogTest, AboutShowsTheRecordTotalInFourPlaces) {
