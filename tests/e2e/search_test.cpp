@@ -414,7 +414,7 @@ TEST_F(SearchTest, GotoInAnEmptyDatabasePutsTheBarOnTheFirstRow) {
   EXPECT_EQ(TopIndex, 0);
 }
 
-TEST_F(SearchTest, NewDeleteAndLoadingTakeTheFoundMarkerAway) {
+TEST_F(SearchTest, DeleteSortAndNewTakeTheFoundMarkerAway) {
   Start(kShelf);
   Find("Harbour Lights");
   ASSERT_EQ(FoundRecord, 5);
@@ -430,6 +430,16 @@ TEST_F(SearchTest, NewDeleteAndLoadingTakeTheFoundMarkerAway) {
   Do(session_.Type("9\n"));
   Find("Harbour Lights");
   ASSERT_EQ(FoundRecord, 4);
+  // A sort moves the records under the marker.
+  Do(session_.ChooseMenu("Options", "Sort..."));
+  ASSERT_TRUE(session_.ExpectWindow("Sort")) << session_.Error();
+  Do(session_.Key("return"));
+  EXPECT_EQ(FoundRecord, -1);
+
+  Do(session_.Key("f4"));
+  Do(session_.Type("\n"));
+  Find("Harbour Lights");
+  ASSERT_GE(FoundRecord, 0) << session_.Dump();
   Do(session_.ChooseMenu("File", "New"));
   Do(session_.Type("n"));  // the changes are given up
   EXPECT_EQ(RecordCount, 0);
