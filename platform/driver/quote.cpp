@@ -15,6 +15,7 @@ std::string Quote(const std::string& cp1252) {
       case '\n': out += "\\n"; continue;
       case '\r': out += "\\r"; continue;
       case '\t': out += "\\t"; continue;
+      case '\b': out += "\\b"; continue;
       default: break;
     }
     if (c < 0x20 || c == 0x7F || kernel::Cp1252ToUnicode(c) == 0) {

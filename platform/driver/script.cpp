@@ -74,6 +74,7 @@ bool Unescape(const std::string& text, size_t begin, size_t end, bool to_cp1252,
         case 'n': *out += '\n'; break;
         case 'r': *out += '\r'; break;
         case 't': *out += '\t'; break;
+        case 'b': *out += '\b'; break;
         case '\\': *out += '\\'; break;
         case '"': *out += '"'; break;
         case 'x': {

@@ -24,6 +24,7 @@ TEST(ScriptParser, ReadsEveryCommandAndItsArguments) {
       {"type \"  kept  \"", Op::Type, {}, "  kept  "},
       {"type a \"quote\" inside", Op::Type, {}, "a \"quote\" inside"},
       {"type \\nCan't open 'X'\\t\\\\ \\\" \\x41\\xe9", Op::Type, {}, "\nCan't open 'X'\t\\ \" A\xE9"},
+      {"type ab\\bc", Op::Type, {}, "ab\bc"},  // Backspace, as the language's page says
       {"type caf\xC3\xA9 \xE2\x82\xAC", Op::Type, {}, "caf\xE9 \x80"},  // UTF-8 in, Windows-1252 out
       {"click 10 20", Op::Click, {10, 20}, ""},
       {"click #10382", Op::ClickControl, {10382}, ""},
@@ -133,9 +134,9 @@ TEST(ScriptParser, SkipsCommentsAndBlanksAndNumbersLinesAsWritten) {
 
 TEST(ScriptParser, QuotesTextTheWayScriptsWriteIt) {
   // What dump prints can be pasted back into a script.
-  const std::string original = "\nCan't \"open\"\t\\ caf\xE9 \x80\x81\x01";
+  const std::string original = "\nCan't \"open\"\t\\ caf\xE9 \x80\x81\x01\b";
   std::string quoted = driver::Quote(original);
-  EXPECT_EQ(quoted, "\"\\nCan't \\\"open\\\"\\t\\\\ caf\xC3\xA9 \xE2\x82\xAC\\x81\\x01\"");
+  EXPECT_EQ(quoted, "\"\\nCan't \\\"open\\\"\\t\\\\ caf\xC3\xA9 \xE2\x82\xAC\\x81\\x01\\b\"");
   std::string back, error;
   ASSERT_TRUE(driver::ParseText(quoted, true, &back, &error)) << error;
   EXPECT_EQ(back, original);
