@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -63,8 +64,33 @@ std::string ProcessDirectory() {
   return ec ? std::string("/") : cwd;
 }
 
-std::vector<std::string> SplitHost(const std::string& rel) {
+// The Windows-1252 byte of each character of a host name, -1 for one that it lacks (or for a
+// byte that is not UTF-8).
+std::vector<int> HostChars(const std::string& host) {
+  std::vector<int> out;
+  for (size_t i = 0; i < host.size();) {
+    unsigned char c = static_cast<unsigned char>(host[i]);
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    if (i + len > host.size()) len = 1;
+    std::string one;
+    bool mapped = HostNameToDos(host.substr(i, len), &one) && one.size() == 1;
+    out.push_back(mapped ? static_cast<unsigned char>(one[0]) : -1);
+    i += len;
+  }
+  return out;
+}
+
+std::string ShownName(const std::string& host) {
+  std::string out;
+  for (int b : HostChars(host)) out += b >= 0x20 ? static_cast<char>(b) : '?';
+  return out;
+}
+
+// The DOS names of the components of `rel`, a path below the host folder `root`: each as the
+// folder that holds it lists it, an alias where its own name cannot be a DOS name.
+std::vector<std::string> SplitHost(const std::string& root, const std::string& rel) {
   std::vector<std::string> parts;
+  std::string folder = root;
   size_t i = 0;
   while (i < rel.size()) {
     size_t j = rel.find('/', i);
@@ -72,8 +98,11 @@ std::vector<std::string> SplitHost(const std::string& rel) {
     if (j > i) {
       std::string host = rel.substr(i, j - i);
       std::string dos;
-      if (!HostNameToDos(host, &dos)) dos = host;
+      // A name that is not there and has no DOS form is only ever shown (in a message that
+      // it cannot be opened): a '?' stands for each character Windows-1252 lacks.
+      if (!DosNameOf(folder.empty() ? "/" : folder, host, &dos)) dos = ShownName(host);
       parts.push_back(dos);
+      folder += "/" + host;
     }
     i = j + 1;
   }
@@ -85,10 +114,10 @@ void HostToDrive(const std::string& absolute, char* drive, std::vector<std::stri
   std::string home = HomeDirectory();
   if (home != "/" && (absolute == home || absolute.compare(0, home.size() + 1, home + "/") == 0)) {
     *drive = 'H';
-    *parts = SplitHost(absolute.substr(home.size()));
+    *parts = SplitHost(home, absolute.substr(home.size()));
   } else {
     *drive = 'C';
-    *parts = SplitHost(absolute);
+    *parts = SplitHost("", absolute);
   }
 }
 
@@ -142,24 +171,18 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// The entry of `dir` whose DOS name equals `dos_name` without regard to case; the first in byte
-// order when several do.
+// The entry of `dir` whose DOS name (its own, or its alias) equals `dos_name` without regard to
+// case; the first in byte order when several do.
 bool FindIgnoringCase(const std::string& dir, const std::string& dos_name, std::string* host_entry, std::string* dos_entry) {
-  DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
-  if (!d) return false;
   bool found = false;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    std::string dos;
-    if (!HostNameToDos(name, &dos) || !SameIgnoringCase(dos, dos_name)) continue;
-    if (!found || name < *host_entry) {
-      *host_entry = name;
-      *dos_entry = dos;
+  for (const DosEntry& e : DirectoryNames(dir.empty() ? "/" : dir)) {
+    if (!SameIgnoringCase(e.dos, dos_name)) continue;
+    if (!found || e.host < *host_entry) {
+      *host_entry = e.host;
+      *dos_entry = e.dos;
       found = true;
     }
   }
-  closedir(d);
   return found;
 }
 
@@ -247,6 +270,99 @@ bool HostNameToDos(const std::string& host_name, std::string* dos_name) {
   }
   *dos_name = out;
   return true;
+}
+
+namespace {
+
+// Characters an alias keeps from the name it stands for: letters and digits of Windows-1252 (in
+// upper case) and the marks DOS allowed in its names.
+bool AliasKeeps(unsigned char c) {
+  return (c >= '0' && c <= '9') || AnsiIsAlphaChar(c) || (c < 0x80 && std::strchr("!#$%&'()-@^_`{}~", c) && c);
+}
+
+// The characters of a host name that an alias can keep, in upper case.
+std::string AliasLetters(const std::string& host) {
+  std::string out;
+  for (int b : HostChars(host))
+    if (b > 0 && AliasKeeps(static_cast<unsigned char>(b))) out += static_cast<char>(AnsiToUpperChar(static_cast<unsigned char>(b)));
+  return out;
+}
+
+std::string Upper(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(AnsiToUpperChar(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A host name's own DOS name, when it can have one: every character in Windows-1252, none that
+// would cut a DOS path (a backslash, a colon, a control character), and short enough for a path.
+bool OwnDosName(const std::string& host, std::string* dos) {
+  if (!HostNameToDos(host, dos)) return false;
+  if (dos->size() > OFS_MAXPATHNAME - 4) return false;  // "C:\" and the name: no path could hold it
+  for (unsigned char c : *dos)
+    if (c < 0x20 || c == '\\' || c == ':') return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<DosEntry> DirectoryNames(const std::string& host_dir) {
+  std::vector<DosEntry> entries;
+  std::vector<std::string> strangers;  // names that need an alias
+  if (DIR* d = opendir(host_dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      std::string dos;
+      if (OwnDosName(name, &dos))
+        entries.push_back({name, dos});
+      else
+        strangers.push_back(name);
+    }
+    closedir(d);
+  }
+  if (strangers.empty()) return entries;
+
+  // Aliases in the manner of NAME~1.EXT: up to six kept letters of the name (four hex digits of
+  // its hash when none are left), a number, and up to three of the extension. The names are
+  // numbered in byte order, and a number that would give a name already there is passed over,
+  // so a folder's aliases stay the same while its contents do.
+  std::sort(strangers.begin(), strangers.end());
+  std::vector<std::string> taken;
+  for (const DosEntry& e : entries) taken.push_back(Upper(e.dos));
+  auto is_taken = [&](const std::string& name) { return std::find(taken.begin(), taken.end(), name) != taken.end(); };
+  for (const std::string& host : strangers) {
+    size_t dot = host.rfind('.');
+    bool has_ext = dot != std::string::npos && dot > 0 && dot + 1 < host.size();
+    std::string stem = AliasLetters(has_ext ? host.substr(0, dot) : host);
+    std::string ext = has_ext ? AliasLetters(host.substr(dot + 1)).substr(0, 3) : std::string();
+    if (stem.empty()) {
+      uint32_t hash = 2166136261u;
+      for (unsigned char c : host) hash = (hash ^ c) * 16777619u;
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(hash & 0xFFFF));
+      stem = hex;
+    }
+    for (int n = 1;; ++n) {
+      std::string tail = "~" + std::to_string(n);
+      std::string alias = stem.substr(0, 8 - std::min<size_t>(tail.size(), 7)) + tail + (ext.empty() ? "" : "." + ext);
+      if (is_taken(alias)) continue;
+      taken.push_back(alias);
+      entries.push_back({host, alias});
+      break;
+    }
+  }
+  return entries;
+}
+
+bool DosNameOf(const std::string& host_dir, const std::string& host_name, std::string* dos) {
+  if (OwnDosName(host_name, dos)) return true;
+  for (const DosEntry& e : DirectoryNames(host_dir))
+    if (e.host == host_name) {
+      *dos = e.dos;
+      return true;
+    }
+  return false;
 }
 
 std::string FindInDirectory(const std::string& host_dir, const std::string& dos_name) {
@@ -357,7 +473,9 @@ std::string platform::NativeArgumentToDos(const std::string& argument) {
   size_t slash = absolute.rfind('/');
   if (slash == std::string::npos || slash == 0) return dos;
   std::string name;
-  if (!kernel::HostNameToDos(absolute.substr(slash + 1), &name) || name.size() + 3 > OFS_MAXPATHNAME - 1) return dos;
+  if (!kernel::DosNameOf(absolute.substr(0, slash), absolute.substr(slash + 1), &name) ||
+      name.size() + 3 > OFS_MAXPATHNAME - 1)
+    return dos;
   std::string drive = kernel::DriveForDeepFolder(absolute.substr(0, slash));
   if (drive.empty()) return dos;
   return drive + "\\" + name;

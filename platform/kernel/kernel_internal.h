@@ -72,6 +72,17 @@ std::string DriveForDeepFolder(const std::string& host_folder);
 std::string DosNameToHost(const std::string& dos_name);
 bool HostNameToDos(const std::string& host_name, std::string* dos_name);
 
+// The DOS names of a host folder's entries ("." and ".." left out): each entry's own name where
+// it has one that a DOS path can hold, else a short alias of the NAME~1.EXT kind, unique in the
+// folder and the same at every call while the folder's contents stay the same.
+struct DosEntry {
+  std::string host, dos;
+};
+std::vector<DosEntry> DirectoryNames(const std::string& host_dir);
+// The DOS name of one entry of a host folder, alias or own; false when it has neither (it is not
+// there and its own name cannot be a DOS name).
+bool DosNameOf(const std::string& host_dir, const std::string& host_name, std::string* dos);
+
 // The host path of `dos_name` inside the host directory `host_dir`: the entry that matches it
 // without regard to case when there is one (as typed first), else the name as given.
 std::string FindInDirectory(const std::string& host_dir, const std::string& dos_name);

@@ -90,23 +90,21 @@ bool ListEntries(const char* spec, UINT attributes, std::vector<std::string>* ou
   bool hidden = (attributes & DDL_HIDDEN) != 0;
   bool directories = (attributes & DDL_DIRECTORY) != 0;
 
-  if (DIR* d = opendir(where.host.empty() ? "/" : where.host.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string host_name = e->d_name;
-      if (host_name == "." || host_name == "..") continue;
-      if (host_name[0] == '.' && !hidden) continue;
-      std::string name;
-      if (!kernel::HostNameToDos(host_name, &name) || name.size() >= kSpecRoom - 2) continue;
-      struct stat st;
-      std::string host_path = (where.host == "/" ? std::string() : where.host) + "/" + host_name;
-      if (stat(host_path.c_str(), &st) != 0) continue;
-      if (S_ISDIR(st.st_mode)) {
-        if (directories) out->push_back("[" + name + "]");
-      } else if (S_ISREG(st.st_mode)) {
-        if (files && MatchesPattern(name, pattern)) out->push_back(name);
-      }
+  // Every entry under its DOS name: a name Windows-1252 cannot write is listed by its alias,
+  // which opens it like any other name.
+  for (const kernel::DosEntry& e : kernel::DirectoryNames(where.host.empty() ? "/" : where.host)) {
+    const std::string& host_name = e.host;
+    const std::string& name = e.dos;
+    if (host_name[0] == '.' && !hidden) continue;
+    if (name.size() >= kSpecRoom - 2) continue;
+    struct stat st;
+    std::string host_path = (where.host == "/" ? std::string() : where.host) + "/" + host_name;
+    if (stat(host_path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (directories) out->push_back("[" + name + "]");
+    } else if (S_ISREG(st.st_mode)) {
+      if (files && MatchesPattern(name, pattern)) out->push_back(name);
     }
-    closedir(d);
   }
   if (directories && !where.parts.empty()) out->push_back("[..]");
   if (attributes & DDL_DRIVES) {

@@ -133,5 +133,38 @@ TEST_F(DirectoryListTest, AMissingDirectoryChangesNothing) {
   EXPECT_EQ(path_after, dos_root);
 }
 
+// Names Windows-1252 cannot write are listed by their short aliases, files and folders alike,
+// and what is selected from the list opens.
+TEST_F(DirectoryListTest, NamesWithoutADosFormAreListedByAliasesThatOpen) {
+  std::filesystem::create_directories(root + "/\xE9\x9F\xB3\xE6\xA5\xBD");           // 音楽
+  testing_support::WriteBytes(root + "/Live \xF0\x9F\x8E\xB8.sfd", {7});  // Live 🎸.sfd
+  std::vector<std::string> files, directories;
+  std::string selected;
+  BOOL is_directory = TRUE;
+  HFILE opened = HFILE_ERROR;
+  Start([&] {
+    HWND dialog = CreateDialog(seen.instance, "LISTS", seen.main, RecordingProc);
+    char spec[OFS_MAXPATHNAME];
+    lstrcpyn(spec, (dos_root + "\\*.SFD").c_str(), sizeof spec);
+    DlgDirList(dialog, spec, kList, kPath, 0);
+    files = Lines(dialog);
+    selected = Selected(dialog, "LIVE~1.SFD", &is_directory);
+    OFSTRUCT of;
+    opened = OpenFile(selected.c_str(), &of, OF_READ);
+    if (opened != HFILE_ERROR) _lclose(opened);
+    DlgDirList(dialog, spec, kList, kPath, DDL_EXCLUSIVE | DDL_DIRECTORY);
+    directories = Lines(dialog);
+    DestroyWindow(dialog);
+  });
+  EXPECT_EQ(files, (std::vector<std::string>{"LIVE~1.SFD", "Rock.sfd", "jazz.SFD"}));
+  EXPECT_EQ(selected, "LIVE~1.SFD");
+  EXPECT_FALSE(is_directory);
+  EXPECT_NE(opened, HFILE_ERROR);
+  ASSERT_EQ(directories.size(), 3u);
+  EXPECT_EQ(directories[0], "[..]");
+  EXPECT_EQ(directories[1].substr(5), "~1]") << directories[1];
+  EXPECT_EQ(directories[2], "[Sub]");
+}
+
 }  // namespace
 }  // namespace dialog_test

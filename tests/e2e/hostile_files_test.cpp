@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,6 +67,32 @@ TEST_F(HostileFilesTest, AnythingButAPlainFileIsRefusedAsACollection) {
     EXPECT_EQ(RecordCount, 0);
     session_.End();
   }
+}
+
+// A collection whose name Windows-1252 cannot write opens under its short alias, shows it in the
+// title and saves back into the same file; a missing one is named readably in the message.
+TEST_F(HostileFilesTest, ANameOutsideTheCodePageOpensAndSavesUnderItsAlias) {
+  const std::string name = temp_.file("Live \xF0\x9F\x8E\xB8.sfd");  // Live 🎸.sfd
+  std::filesystem::copy_file(SONAFILE_FIXTURES "/rock.sfd", name);
+  ASSERT_TRUE(session_.Start(kSonafile, {name})) << session_.Error();
+  EXPECT_TRUE(session_.ExpectTitle("Sonafile - LIVE~1.SFD")) << session_.Error();
+  ASSERT_EQ(RecordCount, 3);
+  ASSERT_TRUE(session_.Key("ctrl+d")) << session_.Error();
+  ASSERT_TRUE(session_.Type("y")) << session_.Error();
+  ASSERT_TRUE(session_.Key("alt+f")) << session_.Error();
+  ASSERT_TRUE(session_.Type("s")) << session_.Error();
+  EXPECT_EQ(Modified, 0);
+  EXPECT_EQ(testing_support::ReadBytes(name).size(), 2u * RECORD_SIZE);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(temp_.path())) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Live \xF0\x9F\x8E\xB8.sfd", "windows"}));
+  session_.End();
+
+  ASSERT_TRUE(session_.Start(kSonafile, {temp_.file("\xE6\x97\xA5\xE6\x9C\xAC.sfd")})) << session_.Error();  // 日本.sfd
+  std::string shown = platform::NativeArgumentToDos(temp_.path()) + "\\??.SFD";
+  AnsiUpper(shown.data());
+  EXPECT_TRUE(HasWindowWithText("\nCan't open '" + shown + "'")) << session_.Dump();
 }
 
 }  // namespace

@@ -139,4 +139,60 @@ TEST_F(DosPathTest, HostNamesOutsideAsciiMatchWithoutRegardToCase) {
   EXPECT_EQ(rp.dos, "H:\\Data\\Caf\xE9.sfd");
 }
 
+// Names Windows-1252 cannot write (or that would cut a DOS path) get short aliases that open
+// them: readable letters kept where there are any, numbered in byte order past the names already
+// there, four hex digits of a hash where no letter is left, the same at every call.
+TEST_F(DosPathTest, NamesWithoutADosFormGetShortAliasesThatOpenThem) {
+  const std::string music = home_ + "/Data/\xE9\x9F\xB3\xE6\xA5\xBD";  // 音楽
+  std::filesystem::create_directories(music);
+  const std::string mix_note = "Mix \xF0\x9F\x8E\xB5.sfd";      // Mix 🎵.sfd
+  const std::string note_mix = "\xF0\x9F\x8E\xB5 Mix.sfd";      // 🎵 Mix.sfd
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC.sfd";  // 日本.sfd
+  for (const std::string& name : {mix_note, note_mix, japanese, std::string("MIX~1.SFD"), std::string("a\\b.sfd"),
+                                  std::string("Plain.sfd")})
+    testing_support::WriteBytes(music + "/" + name, {static_cast<unsigned char>(name.size())});
+
+  std::vector<kernel::DosEntry> entries = kernel::DirectoryNames(music);
+  auto dos_of = [&](const std::string& host) {
+    for (const auto& e : entries)
+      if (e.host == host) return e.dos;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(dos_of("Plain.sfd"), "Plain.sfd");
+  EXPECT_EQ(dos_of("MIX~1.SFD"), "MIX~1.SFD");
+  EXPECT_EQ(dos_of(mix_note), "MIX~2.SFD") << "the real MIX~1.SFD keeps its name";
+  EXPECT_EQ(dos_of(note_mix), "MIX~3.SFD");
+  EXPECT_EQ(dos_of("a\\b.sfd"), "AB~1.SFD");
+  const std::string hashed = dos_of(japanese);
+  ASSERT_EQ(hashed.size(), 10u) << hashed;
+  EXPECT_EQ(hashed.substr(4), "~1.SFD");
+  EXPECT_EQ(hashed.find_first_not_of("0123456789ABCDEF"), 4u);
+  EXPECT_EQ(kernel::DirectoryNames(music).size(), 6u);
+  EXPECT_EQ(dos_of(japanese), hashed) << "the same alias at every call";
+
+  // The alias of the folder and of the file lead to the file, for reading and for saving; the
+  // host path turns back into the same DOS name.
+  std::string folder_alias;
+  ASSERT_TRUE(kernel::DosNameOf(home_ + "/Data", "\xE9\x9F\xB3\xE6\xA5\xBD", &folder_alias));
+  const std::string dos = "H:\\Data\\" + folder_alias + "\\mix~2.sfd";
+  kernel::ResolvedPath rp;
+  ASSERT_EQ(kernel::ResolveDosPath(dos.c_str(), &rp), 0);
+  EXPECT_TRUE(rp.exists);
+  EXPECT_EQ(rp.host, music + "/" + mix_note);
+  EXPECT_EQ(rp.dos, "H:\\Data\\" + folder_alias + "\\MIX~2.SFD");
+  EXPECT_EQ(platform::NativeArgumentToDos(music + "/" + mix_note), rp.dos);
+  OFSTRUCT of;
+  HFILE f = OpenFile(dos.c_str(), &of, OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  unsigned char byte = 0;
+  EXPECT_EQ(_lread(f, &byte, 1), 1u);
+  EXPECT_EQ(byte, mix_note.size());
+  _lclose(f);
+  f = OpenReplacement(dos.c_str(), &of);
+  ASSERT_NE(f, HFILE_ERROR);
+  _lwrite(f, "saved", 5);
+  ASSERT_TRUE(CommitReplacement(f, nullptr, 0));
+  EXPECT_EQ(testing_support::ReadBytes(music + "/" + mix_note), (std::vector<unsigned char>{'s', 'a', 'v', 'e', 'd'}));
+}
+
 }  // namespace
