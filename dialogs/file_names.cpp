@@ -1,6 +1,11 @@
 // File-name rules shared by the file dialogs, loading and saving.
 #include "dialogs/file_names.h"
 
+#include <cstring>
+
+char FilePattern[PATTERN_CHARS + 1] = "*.SFD";
+char DefaultExt[EXT_CHARS + 1] = ".SFD";
+
 void SplitPath(LPSTR directory, LPSTR name, LPCSTR path) {
   const int kOut = 128;  // what both outputs are guaranteed to hold
   directory[0] = 0;
@@ -16,4 +21,25 @@ void SplitPath(LPSTR directory, LPSTR name, LPCSTR path) {
       return;
     }
   } while (p > path);
+}
+
+BOOL HasWildcards(LPCSTR text) { return std::strpbrk(text, "*?") != nullptr; }
+
+int AddDefaultExt(LPSTR name, int size) {
+  if (std::strchr(name, '.')) return 1;
+  int length = lstrlen(name);
+  int ext_length = lstrlen(DefaultExt);
+  if (length + ext_length + 1 > size) return 0;
+  BOOL capitals = FALSE;
+  for (LPCSTR p = name; *p; p++) capitals |= IsCharUpper(*p);
+  lstrcpy(name + length, DefaultExt);
+  if (!capitals) AnsiLower(name + length);
+  return 1;
+}
+
+void TakePatternExt() {
+  LPCSTR dot = std::strchr(FilePattern, '.');
+  if (!dot || HasWildcards(dot)) return;
+  if (lstrlen(dot) > EXT_CHARS) return;
+  lstrcpy(DefaultExt, dot);
 }
