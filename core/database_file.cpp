@@ -35,12 +35,14 @@ void SetDatabaseTitle(LPCSTR name) {
   SetWindowText(MainWindow, title);
 }
 
-void ShowNameTooLong(LPCSTR name) {
+void ShowNameTooLong(HWND owner, LPCSTR name) {
   char upper[2 * (FILE_NAME_CHARS + 1)];
   UpperCopy(upper, name);
   wsprintf(MessageText, "\nFile name too long:\n'%s'", upper);
-  ShowMessage(MainWindow, MessageText, STOPBOX);
+  ShowMessage(owner, MessageText, STOPBOX);
 }
+
+void ShowNameTooLong(LPCSTR name) { ShowNameTooLong(MainWindow, name); }
 
 // A load that fails leaves the database as New leaves it: empty, untitled, record commands gray.
 static int LoadFailed() {

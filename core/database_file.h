@@ -20,7 +20,9 @@ int SaveDatabase();
 // CurrentDir, a backslash unless it ends in one, and CurrentFile. Returns 0, with the message
 // shown, when the path does not fit a file name of the platform (127 characters).
 int FormSavePath(LPSTR path, int size);
-// Shows that a file name is too long to be used, with as much of the name as the box can hold.
+// Shows that a file name is too long to be used, with as much of the name as the box can hold;
+// the box is owned by the main window, or by the given owner (a dialog the name was typed in).
 void ShowNameTooLong(LPCSTR name);
+void ShowNameTooLong(HWND owner, LPCSTR name);
 // Sets the main window's title: "Sonafile - Untitled" for an empty name, else the name in upper case.
 void SetDatabaseTitle(LPCSTR name);

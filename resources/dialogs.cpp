@@ -212,6 +212,28 @@ static const res::DialogItem kSortOrder[] = {
     SHADE(BSS_GROUP, 3034, 217, 5, 44, 16),
 };
 
+// File Open and File Save As share one face; Save As sets its own caption. The path line is a
+// folder's name, not a label: an '&' in it must show as it is.
+#define FILE_LIST (CONTROL | LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP)
+static const res::DialogItem kFile[] = {
+    LABEL(" File &name", NO_ID, 14, 12, 38, 10),
+    {"edit", "", 2001, CONTROL | ES_LOWERCASE | ES_OEMCONVERT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 52, 11, 106, 12},
+    LABEL("Path", NO_ID, 16, 35, 25, 8),
+    {"static", "X", 2002, CONTROL | SS_LEFT | SS_NOPREFIX, 52, 35, 110, 8},
+    LABEL("&Files", NO_ID, 16, 55, 60, 8),
+    {"listbox", "", 2003, FILE_LIST, 16, 64, 60, 44},
+    LABEL("&Directories", NO_ID, 100, 55, 61, 8),
+    {"listbox", "", 2004, FILE_LIST, 100, 64, 60, 45},
+    DEFAULT_PUSH("&Ok", IDOK, 187, 17, 33, 21),
+    PUSH("&Cancel", IDCANCEL, 187, 49, 32, 20),
+    PUSH("&Help", 998, 187, 81, 33, 20),
+    SHADE(BSS_GROUP, NO_ID, 10, 8, 156, 18),
+    SHADE(BSS_GROUP, NO_ID, 10, 33, 156, 12),
+    SHADE(BSS_GROUP, NO_ID, 10, 54, 72, 56),
+    SHADE(BSS_GROUP, NO_ID, 94, 54, 72, 56),
+    SHADE(BSS_VDIP, NO_ID, 177, 0, 1, 120),
+};
+
 #define ITEMS(items) items, sizeof items / sizeof items[0]
 
 const res::Dialog SonafileDialogs[] = {
@@ -229,5 +251,6 @@ const res::Dialog SonafileDialogs[] = {
     {"ADDRECORD", BOX_STYLE, 9, 48, 286, 122, "Add Music Record", BORDLGCLASS, nullptr, 0, ITEMS(kAddRecord)},
     {"EDITRECORD", BOX_STYLE, 11, 51, 283, 117, "Edit Music Record", BORDLGCLASS, nullptr, 0, ITEMS(kEditRecord)},
     {"SORTORDER", BOX_STYLE, 15, 25, 265, 149, "Sort", BORDLGCLASS, nullptr, 0, ITEMS(kSortOrder)},
+    {"FILE", BOX_STYLE, 21, 21, 229, 119, "File Open", BORDLGCLASS, nullptr, 0, ITEMS(kFile)},
 };
 const size_t SonafileDialogCount = sizeof SonafileDialogs / sizeof SonafileDialogs[0];

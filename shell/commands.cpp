@@ -6,6 +6,7 @@
 #include "core/record_store.h"
 #include "core/search.h"
 #include "core/sort_engine.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/font_dialog.h"
 #include "dialogs/option_dialogs.h"
 #include "dialogs/record_dialogs.h"
@@ -56,8 +57,25 @@ void SetRecordMenus(HWND window, HMENU menu, UINT state) {
   DrawMenuBar(window);
 }
 
+// Save As: a name from File Save As, the target check, the save. Only a file that was written
+// gives the database its new name and title; anything else leaves the name it had. Returns 1
+// when the database was saved.
+static int SaveUnderNewName(HWND owner) {
+  char noted_file[sizeof CurrentFile];
+  char noted_dir[sizeof CurrentDir];
+  lstrcpy(noted_file, CurrentFile);
+  lstrcpy(noted_dir, CurrentDir);
+  // Only OK is a name: Cancel is 0, and a dialog that could not be made is -1.
+  if (RunDialog(owner, "FILE", SAVEASDLG) == 1 && CheckSaveTarget(CurrentFile) && SaveDatabase()) {
+    SetDatabaseTitle(CurrentFile);
+    return 1;
+  }
+  lstrcpy(CurrentFile, noted_file);
+  lstrcpy(CurrentDir, noted_dir);
+  return 0;
+}
+
 int QuerySaveChanges(HWND window) {
-  (void)window;
   if (!Modified) return 1;
   char upper[FILE_NAME_CHARS + 1];
   lstrcpyn(upper, CurrentFile, sizeof upper);
@@ -65,15 +83,15 @@ int QuerySaveChanges(HWND window) {
   wsprintf(MessageText, "\nSave current changes to: '%s'", upper);
   switch (ShowMessage(MainWindow, MessageText, YESNOCANCEL)) {
     case IDYES:
-      // An untitled database needs a name from File Save As, which this build does not have
-      // yet: the question then counts as cancelled and nothing is given up.
-      if (!CurrentFile[0]) return 0;
-      SaveDatabase();
-      return 1;  // a failed save has been reported; the caller goes on all the same
-    case IDCANCEL:
-      return 0;
-    default:
+      // The caller gives the database up only when it is safely on disk: a save that failed or
+      // a Save As the user refused keeps everything, and the question comes again next time.
+      if (!CurrentFile[0]) return SaveUnderNewName(window);
+      return SaveDatabase();
+    case IDNO:
       return 1;
+    default:
+      // Cancel, and a box that could not be made: nothing is given up on an answer not given.
+      return 0;
   }
 }
 
@@ -209,9 +227,19 @@ void DoCommand(HWND main_window, WORD command) {
     case IDM_NEW:
       NewDatabase(main_window);
       break;
+    case IDM_OPEN:
+      if (!QuerySaveChanges(main_window)) break;
+      // The store is given up only for a file that the dialog opened.
+      if (RunDialog(main_window, "FILE", OPENDLG) == 1 && LoadDatabase()) RepaintList();
+      break;
     case IDM_SAVE:
-      // A database without a name goes to Save As, whose dialog is still to come.
-      if (CurrentFile[0] && Modified) SaveDatabase();
+      if (!CurrentFile[0])
+        SaveUnderNewName(main_window);
+      else if (Modified)
+        SaveDatabase();
+      break;
+    case IDM_SAVEAS:
+      SaveUnderNewName(main_window);
       break;
     case IDM_EXIT:
       ExitProgram(main_window);
