@@ -39,6 +39,8 @@ BOOL FillFileLists(HWND dialog) {
   }
   ListedName[0] = 0;
   SetDlgItemText(dialog, IDC_FILENAME, FilePattern);
+  // Selected, so that the next name typed replaces the pattern.
+  SendDlgItemMessage(dialog, IDC_FILENAME, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
   return listed;
 }
 
@@ -102,13 +104,37 @@ static void OpenChosen(HWND dialog, LPCSTR name) {
   EndDialog(dialog, 1);
 }
 
+// The full name of a name with a directory part, from the drive's root, so that it names the
+// same file wherever the current directory goes later. A folder that does not exist (the save
+// will say so) is joined to the current directory of its drive as it stands.
+static void FullName(LPCSTR name, LPSTR full, int size) {
+  OFSTRUCT of;
+  if (OpenFile(name, &of, OF_PARSE) != HFILE_ERROR) {
+    lstrcpyn(full, of.szPathName, size);
+    return;
+  }
+  char formed[TEXT_ROOM + OFS_MAXPATHNAME];
+  char current[OFS_MAXPATHNAME];
+  BOOL has_drive = name[0] && name[1] == ':';
+  LPCSTR rest = has_drive ? name + 2 : name;
+  int drive = has_drive ? (IsCharAlpha(name[0]) ? (name[0] & ~0x20) - 'A' + 1 : 0) : _getdrive();
+  if (drive < 1 || drive > 26) {
+    lstrcpyn(formed, name, sizeof formed);  // not a drive at all: the save says so
+  } else if (rest[0] == '\\') {
+    wsprintf(formed, "%c:%s", 'A' + drive - 1, rest);
+  } else if (_getdcwd(drive, current, sizeof current)) {
+    int length = lstrlen(current);
+    wsprintf(formed, "%s%s%s", current, length > 0 && current[length - 1] == '\\' ? "" : "\\", rest);
+  } else {
+    lstrcpyn(formed, name, sizeof formed);  // a drive that does not exist: the save says so
+  }
+  // Too long to be a name: the save refuses it with its message.
+  lstrcpyn(full, lstrlen(formed) < size ? formed : name, size);
+}
+
 static void SaveChosen(HWND dialog, LPCSTR name) {
   if (HasDirectoryPart(name)) {
-    // Kept whole, so that the name does not follow the current directory when another dialog
-    // moves it. A folder that does not exist leaves the name as typed: the save reports it.
-    OFSTRUCT of;
-    BOOL parsed = OpenFile(name, &of, OF_PARSE) != HFILE_ERROR;
-    lstrcpyn(CurrentFile, parsed ? of.szPathName : name, sizeof CurrentFile);
+    FullName(name, CurrentFile, sizeof CurrentFile);
     EndDialog(dialog, 1);
     return;
   }

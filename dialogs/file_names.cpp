@@ -25,13 +25,22 @@ void SplitPath(LPSTR directory, LPSTR name, LPCSTR path) {
 
 BOOL HasWildcards(LPCSTR text) { return std::strpbrk(text, "*?") != nullptr; }
 
+// The file's own name: what follows the last "\" or ":".
+static LPCSTR NamePart(LPCSTR path) {
+  LPCSTR name = path;
+  for (LPCSTR p = path; *p; p = AnsiNext(p))
+    if (*p == '\\' || *p == ':') name = p + 1;
+  return name;
+}
+
 int AddDefaultExt(LPSTR name, int size) {
-  if (std::strchr(name, '.')) return 1;
+  LPCSTR own = NamePart(name);
+  if (std::strchr(own, '.')) return 1;
   int length = lstrlen(name);
   int ext_length = lstrlen(DefaultExt);
   if (length + ext_length + 1 > size) return 0;
   BOOL capitals = FALSE;
-  for (LPCSTR p = name; *p; p++) capitals |= IsCharUpper(*p);
+  for (LPCSTR p = own; *p; p++) capitals |= IsCharUpper(*p);
   lstrcpy(name + length, DefaultExt);
   if (!capitals) AnsiLower(name + length);
   return 1;

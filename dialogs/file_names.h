@@ -15,10 +15,11 @@ extern char DefaultExt[EXT_CHARS + 1];
 // Both outputs hold at least 128 bytes.
 void SplitPath(LPSTR directory, LPSTR name, LPCSTR path);
 
-// Appends DefaultExt to a name that holds no "." anywhere (a dot in a directory part counts).
-// A name typed without capitals gets the extension in small letters, so that a file made on a
-// system that tells case apart is not named half in capitals. Returns 0, leaving the name as it
-// was, when the name with its extension would not fit in size bytes.
+// Appends DefaultExt to a name whose own part (after the last "\" or ":") holds no ".": a dot in
+// a folder's name ("R.E.M.", "..") is not the file's extension. A name without capitals gets
+// the extension in small letters, so that a file made on a system that tells case apart is not
+// named half in capitals. Returns 0, leaving the name as it was, when the name with its
+// extension would not fit in size bytes.
 int AddDefaultExt(LPSTR name, int size);
 
 // Makes the extension of FilePattern the DefaultExt when it holds no wildcard; one longer than

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -29,6 +28,7 @@
 using program_testing::BoxRecorder;
 using program_testing::DosPath;
 using program_testing::ShownBox;
+using testing_support::FileSizeLimit;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::FileExists;
@@ -282,27 +282,6 @@ TEST_F(DatabaseFileTest, AFailedOpenShowsTheErrorAndTheDebugBoxAndKeepsTheChange
   EXPECT_EQ(boxes.boxes(), (std::vector<ShownBox>{{STOPBOX, "\nError opening '" + upper + "'"}, {"DEBUG", upper}}));
   EXPECT_EQ(Modified, 1);
 }
-
-// Holds the size of any file the process writes to `bytes`, so that a write fails part-way as on
-// a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previous_handler_)(int) = nullptr;
-};
 
 TEST_F(DatabaseFileTest, AFailedWriteKeepsTheOldFileWhole) {
   Bytes old_file = MakeRecords(3, 3);

@@ -52,7 +52,9 @@ TEST_F(FileNamesTest, TheDefaultExtensionGoesOnlyOnNamesWithoutADotAndOnlyWhereI
       {"Rock", 128, "Rock.SFD", 1},
       {"rock.bak", 128, "rock.bak", 1},
       {"rock.", 128, "rock.", 1},
-      {"c:\\my.music\\rock", 128, "c:\\my.music\\rock", 1},  // a dot in the directory part counts
+      {"c:\\r.e.m\\rock", 128, "c:\\r.e.m\\rock.sfd", 1},  // a folder's dot is not the file's
+      {"..\\Rock", 128, "..\\Rock.SFD", 1},
+      {"H:\\Music\\rock", 128, "H:\\Music\\rock.sfd", 1},  // the file's own name decides the case
       {"h:\\caf\xe9 cr\xe8me", 128, "h:\\caf\xe9 cr\xe8me.sfd", 1},
       {"12345", 10, "12345.sfd", 1},  // exactly full
       {"123456", 10, "123456", 0},    // one more would be cut: left as it was

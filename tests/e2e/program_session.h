@@ -2,6 +2,8 @@
 #pragma once
 #include "core/database_file.h"
 #include "core/record_store.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/file_names.h"
 #include "driver/session.h"
 #include "listview/list_view.h"
 #include "resources/resources.h"
@@ -16,9 +18,12 @@ inline const platform::Program kSonafile = {WinMain, &SonafileResources, "SONAFI
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The program's own variables outlive a session in this process, and the handles they hold
-    // died with the platform's reset: start them as a new process would.
+  void SetUp() override { ResetProgramState(); }
+
+  // The program's own variables outlive a session in this process, and the handles they hold
+  // died with the platform's reset: start them as a new process would, also before a test
+  // starts the program a second time.
+  void ResetProgramState() {
     std::memset(BlockTable, 0, sizeof BlockTable);
     std::memset(RecordTable, 0, sizeof RecordTable);
     BlockCount = 0;
@@ -29,6 +34,9 @@ class ProgramTest : public ::testing::Test {
     // The display font a new process starts with: the first size of the first face, plain.
     FaceIndex = SizeIndex = 0;
     FontBold = FontItalic = FontUnderline = 0;
+    lstrcpy(FilePattern, "*.SFD");
+    lstrcpy(DefaultExt, ".SFD");
+    WorkDir[0] = 0;
   }
   void TearDown() override {
     // Whatever the program drew must have reached the host: a stale pixel fails the test.

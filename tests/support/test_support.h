@@ -1,5 +1,7 @@
 // Small helpers shared by the tests: a private folder per test, with its own Windows directory.
 #pragma once
+#include <sys/resource.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,5 +33,19 @@ bool FileExists(const std::string& path);
 // may not write are refused to it as to the user. Returns what `body` returned (0 to 125), or -1
 // when the child could not be made or did not end by returning.
 int RunUnprivileged(const std::function<int()>& body);
+
+// Holds the size of any file the process writes to `bytes` while it lives, so that a write fails
+// part-way as on a full disk. Works for root too, unlike a folder without write permission.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previous_handler_)(int) = nullptr;
+};
 
 }  // namespace testing_support
