@@ -5,6 +5,7 @@
 #include "gdi/canvas.h"
 
 #include "gdi/gdi_internal.h"
+#include "kernel/kernel_internal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,6 +63,7 @@ gfx::Surface* TargetSurface(const DeviceContext& dc) {
       if (Bitmap* b = Get<Bitmap>(dc.state.bitmap)) return &b->pixels;
       return nullptr;
     case DcType::Info:
+    case DcType::Printer:
       return nullptr;
   }
   return nullptr;
@@ -184,15 +186,28 @@ HDC CreateDisplayDC(bool information_only) {
   return AddDC(std::move(d));
 }
 
-}  // namespace
-
-// Only the display is a device here; printers come with their drivers.
-HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
-  return IsDisplayName(driver) ? CreateDisplayDC(false) : 0;
+// A printer's context comes from its driver, one of the platform's built-in libraries; no other
+// driver exists.
+HDC CreatePrinterDC(LPCSTR driver, LPCSTR device, LPCSTR port, const void* settings, bool information_only) {
+  const kernel::BuiltinLibrary* library = kernel::FindBuiltinLibrary(driver);
+  if (!library || !library->device || !device || !port) return 0;
+  const auto* printer_driver = static_cast<const PrinterDriver*>(library->device);
+  std::unique_ptr<PrinterDevice> device_side = printer_driver->Open(device, port, settings, information_only);
+  if (!device_side) return 0;
+  auto d = std::make_unique<DeviceContext>();
+  d->type = DcType::Printer;
+  d->printer = std::move(device_side);
+  return AddDC(std::move(d));
 }
 
-HDC CreateIC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
-  return IsDisplayName(driver) ? CreateDisplayDC(true) : 0;
+}  // namespace
+
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const void* settings) {
+  return IsDisplayName(driver) ? CreateDisplayDC(false) : CreatePrinterDC(driver, device, port, settings, false);
+}
+
+HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const void* settings) {
+  return IsDisplayName(driver) ? CreateDisplayDC(true) : CreatePrinterDC(driver, device, port, settings, true);
 }
 
 int SaveDC(HDC dc) {
@@ -231,6 +246,7 @@ BOOL RestoreDC(HDC dc, int saved) {
 int GetDeviceCaps(HDC dc, int index) {
   DeviceContext* d = FindDC(dc);
   if (!d) return 0;
+  if (d->printer) return d->printer->Caps(index);
   gfx::Rect screen = ScreenBounds();
   if (d->type == DcType::Surface && d->target) screen = d->target->bounds();
   switch (index) {
@@ -346,7 +362,9 @@ DWORD SetWindowOrg(HDC dc, int x, int y) {
   return PackPoint(previous);
 }
 
-int Escape(HDC dc, int, int, const void*, void*) {
+int Escape(HDC dc, int escape, int count, const void* in_data, void* out_data) {
   // The display takes no escapes; a printer DC is made by a printer driver, which answers its own.
-  return FindDC(dc) ? 0 : SP_ERROR;
+  DeviceContext* d = FindDC(dc);
+  if (!d) return SP_ERROR;
+  return d->printer ? d->printer->Escape(dc, escape, count, in_data, out_data) : 0;
 }

@@ -2,6 +2,9 @@
 // its logical coordinates reach the surface it draws on.
 #pragma once
 #include "gdi/gdi_objects.h"
+#include "gdi/printer_device.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -11,6 +14,7 @@ enum class DcType {
   Memory,   // draws on the bitmap selected into it
   Surface,  // draws on a surface given by the window manager (the screen)
   Info,     // answers questions (metrics, fonts, capabilities) but draws nothing
+  Printer,  // hands its text and escapes to a printer driver (an information context too)
 };
 
 // The part of a DC that SaveDC keeps and RestoreDC brings back.
@@ -44,6 +48,9 @@ struct DeviceContext : GdiObject {
   gfx::Surface* target = nullptr;
   POINT origin{0, 0};
   gfx::Region visible;
+
+  // Printer DCs: the driver's device.
+  std::unique_ptr<PrinterDevice> printer;
 
   // The clipping that drawing obeys, in surface coordinates; rebuilt when anything it depends on
   // changes.

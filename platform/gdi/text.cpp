@@ -104,6 +104,29 @@ void PaintPrefixMark(Canvas& c, const fonts::RealizedFont& font, int x, int top,
   c.FillRect({x, row, x + width, row + 1}, c.SolidInk(c.state().text_color));
 }
 
+// A printer draws in its device font alone, aligned as the DC asks; the options and widths of
+// ExtTextOut that only a raster font could honour are not offered there.
+BOOL PrinterTextOut(DeviceContext& d, int x, int y, const char* text, int count) {
+  const TEXTMETRIC& tm = d.printer->Metrics();
+  int width = d.printer->TextWidth(text, count);
+  UINT align = d.state.text_align;
+  if (align & TA_UPDATECP) {
+    x = d.state.position.x;
+    y = d.state.position.y;
+    if ((align & TA_CENTER) == TA_LEFT) d.state.position.x = x + width;
+    else if ((align & TA_CENTER) == TA_RIGHT) d.state.position.x = x - width;
+  }
+  if ((align & TA_CENTER) == TA_RIGHT) x -= width;
+  else if ((align & TA_CENTER) == TA_CENTER) x -= width / 2;
+  if ((align & TA_BASELINE) == TA_BOTTOM) y -= tm.tmHeight;
+  else if ((align & TA_BASELINE) == TA_BASELINE) y -= tm.tmAscent;
+  POINT o = LogicalToDeviceOffset(d);
+  return d.printer->Text(ClampCoordinate(static_cast<long long>(x) + o.x), ClampCoordinate(static_cast<long long>(y) + o.y),
+                         text, count, d.state.text_color)
+             ? TRUE
+             : FALSE;
+}
+
 }  // namespace gdi
 
 using namespace gdi;
@@ -140,7 +163,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
   DeviceContext* d = FindDC(dc);
   if (!d || !metrics) return FALSE;
-  *metrics = SelectedFont(*d).metrics;
+  *metrics = d->printer ? d->printer->Metrics() : SelectedFont(*d).metrics;
   return TRUE;
 }
 
@@ -167,6 +190,11 @@ int SetTextCharacterExtra(HDC dc, int extra) {
 BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE* size) {
   DeviceContext* d = FindDC(dc);
   if (!d || !size || count < 0 || (!text && count > 0)) return FALSE;
+  if (d->printer) {
+    size->cx = d->printer->TextWidth(text, count) + count * d->state.char_extra;
+    size->cy = d->printer->Metrics().tmHeight;
+    return TRUE;
+  }
   const fonts::RealizedFont& f = SelectedFont(*d);
   size->cx = MeasureText(f, text, count, d->state.char_extra);
   size->cy = f.metrics.tmHeight;
@@ -182,6 +210,7 @@ DWORD GetTextExtent(HDC dc, LPCSTR text, int count) {
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx) {
   DeviceContext* d = FindDC(dc);
   if (!d || (!text && count > 0) || count > 0x7FFF) return FALSE;
+  if (d->printer) return PrinterTextOut(*d, x, y, text, static_cast<int>(count));
   const fonts::RealizedFont& f = SelectedFont(*d);
   int n = static_cast<int>(count);
   int width = 0;

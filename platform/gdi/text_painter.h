@@ -24,6 +24,8 @@ struct TextRun {
 // Paints the run in the DC's text colour (and background colour when opaque), with the font's
 // underline and strike-out. Returns the run's width.
 int PaintText(Canvas& canvas, const fonts::RealizedFont& font, const TextRun& run);
+// TextOut and ExtTextOut on a printer context.
+BOOL PrinterTextOut(DeviceContext& dc, int x, int y, const char* text, int count);
 
 // Underlines one character cell [x, x + width) as a prefix mark: surface coordinates.
 void PaintPrefixMark(Canvas& canvas, const fonts::RealizedFont& font, int x, int top, int width);

@@ -23,3 +23,13 @@ size_t LiveGlobalBlocks();
 int GlobalLockCount(HGLOBAL mem);
 
 }  // namespace platform::testing
+
+namespace platform::testing {
+
+// Printing: the job's NEWFRAME for page `page` (from 1) waits for input, calling the abort
+// procedure after each message, until the procedure stops the job or ResumePrinting is called;
+// so a test can act while a job is half-way. 0 turns it off.
+void PausePrintingAtPage(int page);
+void ResumePrinting();
+
+}  // namespace platform::testing

@@ -267,7 +267,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
 int SetTextCharacterExtra(HDC dc, int extra);
 
 // ---- Printing escapes (the print job's calls) ------------------------------------------------------
-typedef BOOL (*ABORTPROC)(HDC dc, int code);
+// The abort procedure a job gives with SETABORTPROC: nonzero goes on, 0 stops the job.
+typedef BOOL (*ABORTCALLBACK)(HDC dc, int code);
 typedef struct tagDOCINFO {
   int cbSize;
   LPCSTR lpszDocName;
@@ -285,3 +286,55 @@ typedef struct tagDOCINFO {
 #define SP_OUTOFDISK (-4)
 #define SP_OUTOFMEMORY (-5)
 int Escape(HDC dc, int escape, int count, const void* in_data, void* out_data);
+
+// ---- Printer drivers' settings ------------------------------------------------------------------
+// A driver's device settings. It starts with the device name; dmSize is the common part's size,
+// dmDriverExtra the bytes of the driver's own that follow it, dmFields says which of the common
+// members are set. Packed: the block travels inside other packed blocks.
+#define CCHDEVICENAME 32
+#pragma pack(push, 1)
+typedef struct tagDEVMODE {
+  char dmDeviceName[CCHDEVICENAME];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  short dmOrientation;
+  short dmPaperSize;
+  short dmCopies;
+} DEVMODE, *LPDEVMODE;
+#pragma pack(pop)
+#define DM_SPECVERSION 0x0300
+#define DM_ORIENTATION 0x00000001L
+#define DM_PAPERSIZE 0x00000002L
+#define DM_COPIES 0x00000100L
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_LETTER 1
+#define DMPAPER_LEGAL 5
+#define DMPAPER_A4 9
+
+// ExtDeviceMode's modes: 0 asks for the size of the driver's DEVMODE.
+#define DM_UPDATE 1
+#define DM_COPY 2
+#define DM_PROMPT 4
+#define DM_MODIFY 8
+#define DM_OUT_BUFFER DM_COPY
+#define DM_IN_PROMPT DM_PROMPT
+#define DM_IN_BUFFER DM_MODIFY
+// The drivers' entries, found with GetProcAddress: ExtDeviceMode by ordinal 90, DeviceMode by 13.
+// Both return IDOK when the settings were taken, IDCANCEL when the user cancelled the driver's
+// dialog, and -1 on failure; ExtDeviceMode with mode 0 returns the DEVMODE's size.
+#define ORD_EXTDEVICEMODE 90
+#define ORD_DEVICEMODE 13
+typedef int (*EXTDEVICEMODEPROC)(HWND window, HMODULE driver, DEVMODE* out, LPSTR device, LPSTR port, DEVMODE* in,
+                                 LPSTR profile, WORD mode);
+typedef int (*DEVICEMODEPROC)(HWND window, HMODULE driver, LPSTR device, LPSTR port);
+
+// A port's environment: the settings a driver keeps for it, beginning with the device name.
+// GetEnvironment copies at most size bytes (a null buffer asks for the size) and returns the
+// bytes; 0 when the port has none. SetEnvironment keeps count bytes (0 deletes the environment)
+// and returns count, or -1.
+int GetEnvironment(LPCSTR port, void* buffer, WORD size);
+int SetEnvironment(LPCSTR port, const void* data, WORD count);

@@ -164,6 +164,13 @@ inline int wsprintf(char (&buffer)[N], LPCSTR format, Args... args) {
 // ---- Modules and instances ------------------------------------------------------------------
 HINSTANCE GetModuleHandle(LPCSTR name);
 int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
+// Libraries: only the platform's own built-in modules (its printer drivers) are ever loaded,
+// found by their base name ("PDFDRV", "C:\\WINDOWS\\PDFDRV.DRV"); no file is read or run. A
+// result below 32 is a failure: 2, no such module. Each LoadLibrary counts; FreeLibrary undoes one.
+HINSTANCE LoadLibrary(LPCSTR name);
+void FreeLibrary(HINSTANCE module);
+// An entry by ordinal (MAKEINTRESOURCE(n)) or by name; nullptr when the module has none.
+FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
 DWORD GetTickCount();

@@ -16,6 +16,27 @@ HINSTANCE RegisterModule(const char* name, const res::Module* resources);
 // The resources of a registered module; nullptr for an unknown instance or a module without any.
 const res::Module* ModuleResources(HINSTANCE instance);
 
+// Libraries built into the platform (the printer drivers): LoadLibrary finds nothing else. A
+// library names its entries by ordinal (and optionally by name) and may carry an interface of its
+// own for another layer (a printer driver's device side, for the drawing code), opaque here.
+struct LibraryEntry {
+  WORD ordinal;
+  const char* name;  // may be nullptr
+  FARPROC proc;
+};
+struct BuiltinLibrary {
+  const char* name;  // the base name, "PDFDRV"
+  const LibraryEntry* entries;
+  size_t entry_count;
+  const void* device;  // the layer that knows the library knows what this is
+};
+// Kept for the life of the process (Reset keeps them); registering a name again replaces it.
+void RegisterBuiltinLibrary(const BuiltinLibrary* library);
+// By base name without regard to case; a path and an extension are ignored. nullptr when none.
+const BuiltinLibrary* FindBuiltinLibrary(const char* name);
+// The built-in library a module handle from LoadLibrary stands for; nullptr otherwise.
+const BuiltinLibrary* LoadedLibrary(HINSTANCE module);
+
 // ---- Clock ----
 // Replaces the source of GetTickCount (the headless host and tests drive time themselves);
 // an empty function restores the monotonic clock.
@@ -86,6 +107,10 @@ bool DosNameOf(const std::string& host_dir, const std::string& host_name, std::s
 // The host path of `dos_name` inside the host directory `host_dir`: the entry that matches it
 // without regard to case when there is one (as typed first), else the name as given.
 std::string FindInDirectory(const std::string& host_dir, const std::string& dos_name);
+
+// What a WIN.INI made afresh holds: the printing layer lists its drivers and the system's print
+// queues. Without a source, both drivers on FILE:.
+void SetFreshWinIniSource(std::string (*source)());
 
 // The Windows directory as a host path, created when missing.
 std::string WindowsDirectory();

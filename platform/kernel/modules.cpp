@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace kernel {
 namespace {
@@ -18,12 +19,15 @@ namespace {
 struct Module {
   std::string name;
   const res::Module* resources;
+  const BuiltinLibrary* library = nullptr;  // a module LoadLibrary made
+  int loads = 0;
 };
 
 struct Modules {
   std::mutex mutex;
   HandleTable<Module> table;
   std::function<DWORD()> ticks;
+  std::vector<const BuiltinLibrary*> builtins;  // kept across Reset
 };
 
 Modules& modules() {
@@ -67,6 +71,40 @@ const res::Module* ModuleResources(HINSTANCE instance) {
   std::lock_guard<std::mutex> guard(m.mutex);
   Module* module = m.table.get(instance);
   return module ? module->resources : nullptr;
+}
+
+void RegisterBuiltinLibrary(const BuiltinLibrary* library) {
+  if (!library || !library->name) return;
+  Modules& m = modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  for (const BuiltinLibrary*& known : m.builtins)
+    if (SameModuleName(known->name, library->name)) {
+      known = library;
+      return;
+    }
+  m.builtins.push_back(library);
+}
+
+namespace {
+const BuiltinLibrary* FindBuiltinLocked(Modules& m, const std::string& base) {
+  for (const BuiltinLibrary* known : m.builtins)
+    if (SameModuleName(known->name, base)) return known;
+  return nullptr;
+}
+}  // namespace
+
+const BuiltinLibrary* FindBuiltinLibrary(const char* name) {
+  if (!name || !*name) return nullptr;
+  Modules& m = modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  return FindBuiltinLocked(m, ModuleNameOf(name));
+}
+
+const BuiltinLibrary* LoadedLibrary(HINSTANCE module) {
+  Modules& m = modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  Module* found = m.table.get(module);
+  return found ? found->library : nullptr;
 }
 
 void SetTickSource(std::function<DWORD()> source) {
@@ -119,6 +157,56 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   std::memcpy(buffer, dos.data(), copied);
   buffer[copied] = 0;
   return static_cast<int>(copied);
+}
+
+HINSTANCE LoadLibrary(LPCSTR name) {
+  constexpr HINSTANCE kFileNotFound = 2;
+  if (!name || !*name) return kFileNotFound;
+  auto& m = kernel::modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  std::string base = kernel::ModuleNameOf(name);
+  const kernel::BuiltinLibrary* library = kernel::FindBuiltinLocked(m, base);
+  if (!library) return kFileNotFound;
+  HINSTANCE found = 0;
+  m.table.for_each([&](uint16_t handle, const kernel::Module& module) {
+    if (!found && module.library == library) found = handle;
+  });
+  if (found) {
+    m.table.get(found)->loads++;
+    return found;
+  }
+  // Handles below 32 are the old error codes: a library never gets one, so such a slot is kept
+  // by a nameless placeholder (only ever while no program has taken the first slot).
+  for (;;) {
+    HINSTANCE h = m.table.add(std::make_unique<kernel::Module>(kernel::Module{library->name, nullptr, library, 1}));
+    if (h == 0) return 8;  // out of memory, as the old call said it
+    if (h >= 32) return h;
+    kernel::Module* placeholder = m.table.get(h);
+    placeholder->name.clear();
+    placeholder->library = nullptr;
+    placeholder->loads = 0;
+  }
+}
+
+void FreeLibrary(HINSTANCE module) {
+  auto& m = kernel::modules();
+  std::lock_guard<std::mutex> guard(m.mutex);
+  kernel::Module* found = m.table.get(module);
+  if (!found || !found->library) return;
+  if (--found->loads <= 0) m.table.remove(module);
+}
+
+FARPROC GetProcAddress(HINSTANCE module, LPCSTR name) {
+  if (!name) return nullptr;
+  const kernel::BuiltinLibrary* library = kernel::LoadedLibrary(module);
+  if (!library) return nullptr;
+  bool by_ordinal = IS_INTRESOURCE(name);
+  WORD ordinal = by_ordinal ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : 0;
+  for (size_t i = 0; i < library->entry_count; ++i) {
+    const kernel::LibraryEntry& e = library->entries[i];
+    if (by_ordinal ? e.ordinal == ordinal : (e.name && kernel::SameModuleName(e.name, name))) return e.proc;
+  }
+  return nullptr;
 }
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }

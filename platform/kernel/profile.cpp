@@ -39,6 +39,8 @@ const char kFreshWinIni[] =
     "[ports]\n"
     "FILE:=\n";
 
+std::string (*g_fresh_win_ini)() = nullptr;
+
 std::mutex& profile_mutex() {
   static std::mutex m;
   return m;
@@ -193,7 +195,8 @@ std::string ProfilePath(const char* file) {
     std::string path = FindInDirectory(WindowsDirectory(), file);
     if (SameName(file, kWinIni)) {
       struct stat st;
-      if (lstat(path.c_str(), &st) != 0 && errno == ENOENT) WriteAtomically(path, kFreshWinIni);
+      if (lstat(path.c_str(), &st) != 0 && errno == ENOENT)
+        WriteAtomically(path, g_fresh_win_ini ? g_fresh_win_ini() : kFreshWinIni);
     }
     return path;
   }
@@ -247,6 +250,8 @@ std::string UnQuote(const std::string& v) {
 }
 
 }  // namespace
+
+void SetFreshWinIniSource(std::string (*source)()) { g_fresh_win_ini = source; }
 
 std::string WindowsDirectory() {
   std::string dir;

@@ -134,6 +134,8 @@ bool ScrollBarPartScreenRect(HWND w, int bar, ScrollBarPart part, RECT* out);
 // user::Initialize calls InitializeCustomControls, which registers BorDlg, BorBtn, BorCheck,
 // BorRadio and BorShade as global classes.
 void InitializeCustomControls();
+// And InitializePrinting, which makes the printer drivers known (platform/printing).
+void InitializePrinting();
 
 // ---- The help viewer (platform/help) ------------------------------------------------------------
 // The viewer's windows stand for another program's: the program's accelerators never take their

@@ -129,6 +129,7 @@ bool Initialize(host::Host* h, int width, int height) {
   }
   InitializeMenus();
   InitializeCustomControls();
+  InitializePrinting();
   InitializeScrollBars();
   for (auto& hook : InitializeHooks()) hook();
   return true;

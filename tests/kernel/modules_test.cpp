@@ -59,3 +59,29 @@ TEST_F(ModulesTest, TicksComeFromAReplaceableSource) {
 }
 
 }  // namespace
+
+namespace {
+int FakeEntry() { return 42; }
+const kernel::LibraryEntry kFakeEntries[] = {{90, "ExtDeviceMode", reinterpret_cast<FARPROC>(&FakeEntry)}};
+const kernel::BuiltinLibrary kFake{"FAKEDRV", kFakeEntries, 1, nullptr};
+}  // namespace
+
+TEST_F(ModulesTest, LibrariesAreOnlyTheBuiltInOnesCountedAndNeverBelow32) {
+  kernel::RegisterBuiltinLibrary(&kFake);
+  EXPECT_EQ(LoadLibrary("NOSUCH.DRV"), 2);
+  EXPECT_EQ(LoadLibrary(""), 2);
+  EXPECT_EQ(LoadLibrary(nullptr), 2);
+  // Even as the first module of all, a library's handle is not one of the old error codes.
+  HINSTANCE a = LoadLibrary("C:\\WINDOWS\\SYSTEM\\fakedrv.drv");
+  ASSERT_GE(a, 32);
+  EXPECT_EQ(LoadLibrary("FAKEDRV"), a);
+  EXPECT_EQ(kernel::LoadedLibrary(a), &kFake);
+  EXPECT_EQ(GetProcAddress(a, MAKEINTRESOURCE(90)), reinterpret_cast<FARPROC>(&FakeEntry));
+  EXPECT_EQ(GetProcAddress(a, "extdevicemode"), reinterpret_cast<FARPROC>(&FakeEntry));
+  EXPECT_EQ(GetProcAddress(a, MAKEINTRESOURCE(13)), nullptr);
+  FreeLibrary(a);
+  EXPECT_EQ(kernel::LoadedLibrary(a), &kFake) << "loaded twice, freed once";
+  FreeLibrary(a);
+  EXPECT_EQ(kernel::LoadedLibrary(a), nullptr);
+  EXPECT_EQ(GetProcAddress(a, MAKEINTRESOURCE(90)), nullptr);
+}
