@@ -1,5 +1,6 @@
 // The Sort dialog as a user meets it: the keys it shows, choices that Cancel throws away, OK that
-// sorts and marks the collection changed, and the choice still there after a restart.
+// sorts and marks the collection changed, a sorted collection saved byte for byte, and the choice
+// still there after a restart.
 #include "core/sort_engine.h"
 #include "program_session.h"
 #include "record_fixture.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -93,22 +95,37 @@ TEST_F(SortDialogTest, OkSortsMarksTheCollectionChangedAndTheChoiceSurvivesARest
   EXPECT_EQ(record_fixture::Stored(3).title, "Alpha");
   EXPECT_EQ(Modified, 1);
 
-  // Closing writes the settings; the changes to the records are given up.
+  // Saved, the file holds the same records, every byte of each, only in their new order.
+  const auto before = testing_support::ReadBytes(temp_.file("rock.sfd"));
+  Do(session_.Key("alt+f"));
+  Do(session_.Type("s"));
+  EXPECT_EQ(Modified, 0);
+  const auto after = testing_support::ReadBytes(temp_.file("rock.sfd"));
+  auto records = [](const std::vector<unsigned char>& bytes) {
+    std::vector<std::vector<unsigned char>> out;
+    for (size_t at = 0; at + RECORD_SIZE <= bytes.size(); at += RECORD_SIZE)
+      out.emplace_back(bytes.begin() + at, bytes.begin() + at + RECORD_SIZE);
+    return out;
+  };
+  auto sorted_before = records(before), sorted_after = records(after);
+  EXPECT_NE(sorted_before, sorted_after);
+  std::sort(sorted_before.begin(), sorted_before.end());
+  std::sort(sorted_after.begin(), sorted_after.end());
+  EXPECT_EQ(sorted_before, sorted_after);
+
+  // The keys were written with the settings at the end, and come back with the next run. OK
+  // without a change sorts again, changing no order, and still counts as a change.
   Do(session_.Key("alt+f4"));
-  EXPECT_TRUE(HasWindowWithText("\nSave current changes to: 'ROCK.SFD'")) << session_.Dump();
-  Do(session_.Type("n"));
   ASSERT_TRUE(session_.ExpectExit(0)) << session_.Error();
   session_.End();
-
-  // The file was not saved, so it comes back unsorted; OK without a change sorts it again.
   SetUp();
   Start();
   EXPECT_EQ(Keys(), (std::vector<int>{6, 1, 7, 0, 1, 0, 1}));
-  EXPECT_EQ(Modified, 0);
+  EXPECT_EQ(Artists(), (std::vector<std::string>{"Mira Kestrel", "Stone Orchard", "Abel", "Abel"}));
   OpenSort();
   EXPECT_EQ(Checked(), (std::vector<int>{3007, 3009, 3018, 3019, 3022, 3029, kAutoSort}));
   Do(session_.Key("return"));
-  EXPECT_EQ(Artists(), (std::vector<std::string>{"Mira Kestrel", "Stone Orchard", "Abel", "Abel"}));
+  EXPECT_EQ(testing_support::ReadBytes(temp_.file("rock.sfd")), after);
   EXPECT_EQ(Modified, 1);
 }
 

@@ -374,3 +374,22 @@ TEST_F(StatusBarTest, SavingShowsItsTextAndReadyWhenItEnds) {
 }
 
 }  // namespace
+
+// The record dialogs and the sort tell what they are doing, in the bar below them.
+TEST_F(StatusBarTest, TheRecordDialogsAndTheSortSayWhatTheyDo) {
+  Start(true, 0, "rock.sfd");
+  Key("ctrl+a");
+  ExpectBarWithTotal("Enter information for new record");
+  Key("return");
+  ExpectBarWithTotal("Record Added to Database");
+  ASSERT_EQ(RecordCount, 4);
+  ASSERT_TRUE(session_.ClickControl(101)) << session_.Error();
+  Key("return");
+  ExpectBarWithTotal("Update the current record's information");
+  Key("return");
+  ExpectBarWithTotal("Record Changes made to Database");
+  ASSERT_TRUE(session_.ChooseMenu("Options", "Sort...")) << session_.Error();
+  ExpectBarWithTotal("Define preferences for sort operations");
+  Key("return");
+  ExpectBarWithTotal("Ready");
+}
