@@ -407,6 +407,7 @@ bool Session::MoveHostWindow(int x, int y) {
   e.type = host::EventType::Moved;
   e.x = x;
   e.y = y;
+  e.state = host_ ? host_->State() : host::WindowState::Normal;
   return Inject(e);
 }
 
@@ -434,6 +435,7 @@ bool Session::Resize(int w, int h) {
   e.type = host::EventType::Resize;
   e.w = w;
   e.h = h;
+  e.state = host_ ? host_->State() : host::WindowState::Normal;
   return Inject(e);
 }
 

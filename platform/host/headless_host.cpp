@@ -61,6 +61,7 @@ bool HeadlessHost::Pop(Event& out) {
     w_ = out.w;
     h_ = out.h;
   }
+  if (out.type == EventType::State) state_ = out.state;
   return true;
 }
 

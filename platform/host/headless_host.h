@@ -43,6 +43,8 @@ class HeadlessHost final : public Host {
   void PlaceWindow(const gfx::Rect& r) override { window_ = r; }
   void SetWindowState(WindowState state) override { state_ = state; }
   const gfx::Rect& WindowArea() const { return window_; }
+  // As the desktop's window manager would know it: what the platform asked for, or the last
+  // state handed to the program.
   WindowState State() const { return state_; }
 
   // Without a controller, a wait with a timeout moves the clock to its end and a wait without

@@ -23,6 +23,9 @@ enum class EventType {
   Resize,      // w, h: the new screen size
   Moved,       // x, y: the host window's client area moved there on the real screen
   State,       // state: the window manager minimized, maximized or restored the host window
+  // Resize and Moved carry the host window's state too, as it was when they were reported: a
+  // window manager may tell the new size of a maximized window before it tells that it
+  // maximized it.
   Expose,      // the host lost its picture: present the whole screen again
   FocusLost,
   FocusGained,

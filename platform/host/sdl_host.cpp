@@ -36,6 +36,7 @@ class SdlHost final : public Host {
   void Show();
   bool Pop(Event& out);
   void Translate(const SDL_Event& e);
+  WindowState CurrentState() const;
   void Queue(Event ev, uint32_t time) {
     ev.time = time;
     pending_.push_back(ev);
@@ -99,6 +100,8 @@ bool SdlHost::Open(int w, int h) {
   if (!renderer_) return Fail("SDL could not create a renderer");
   if (!EnsureTexture(w, h)) return false;
   SDL_StartTextInput();
+  // To see the desktop take the keyboard (below).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return true;
 }
 
@@ -174,6 +177,15 @@ void SdlHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
   }
 }
 
+// SDL has read every event the desktop sent so far when it hands out the first of them, so the
+// window's flags are already what the window manager made them.
+WindowState SdlHost::CurrentState() const {
+  Uint32 flags = window_ ? SDL_GetWindowFlags(window_) : 0;
+  return (flags & SDL_WINDOW_MINIMIZED)   ? WindowState::Minimized
+         : (flags & SDL_WINDOW_MAXIMIZED) ? WindowState::Maximized
+                                          : WindowState::Normal;
+}
+
 void SdlHost::Translate(const SDL_Event& e) {
   const uint32_t t = e.common.timestamp;
   Event ev;
@@ -192,12 +204,14 @@ void SdlHost::Translate(const SDL_Event& e) {
           ev.type = EventType::Resize;
           ev.w = e.window.data1;
           ev.h = e.window.data2;
+          ev.state = CurrentState();
           Queue(ev, t);
           break;
         case SDL_WINDOWEVENT_MOVED:
           ev.type = EventType::Moved;
           ev.x = e.window.data1;
           ev.y = e.window.data2;
+          ev.state = CurrentState();
           Queue(ev, t);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -224,6 +238,16 @@ void SdlHost::Translate(const SDL_Event& e) {
           break;
         default:
           break;
+      }
+      break;
+    case SDL_SYSWMEVENT:
+      // The window manager grabs the keyboard for its own shortcuts (Alt+Space for its window
+      // menu, Alt+Tab): the keys that follow go to it, and SDL tells nothing of it. To the
+      // program it is the keyboard going elsewhere, so that an Alt that began a shortcut of
+      // the desktop is not taken, once released, for an Alt pressed alone (the menu bar).
+      if (KeyboardTakenByDesktop(e.syswm.msg)) {
+        ev.type = EventType::FocusLost;
+        Queue(ev, t);
       }
       break;
     case SDL_KEYDOWN:

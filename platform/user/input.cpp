@@ -248,22 +248,23 @@ void WheelInput(const host::Event& e) {
 }
 
 // What the window manager did to the host window becomes the main window's own move, size
-// and state, without telling the host again.
+// and state, without telling the host again. The state comes first, whichever event brought
+// it, so that the size of a maximized window never becomes the normal placement; the rectangle
+// is always the host's, whatever order the desktop told things in.
 void HostPlaced(const host::Event& e) {
   State& s = S();
   Window* w = W(s.host_window);
   if (!w) return;
   HWND h = w->self;
   s.placing_from_host = true;
-  if (e.type == host::EventType::State) {
-    int command = e.state == host::WindowState::Minimized   ? SW_SHOWMINNOACTIVE
-                  : e.state == host::WindowState::Maximized ? SW_SHOWMAXIMIZED
-                                                            : SW_RESTORE;
-    bool already = e.state == host::WindowState::Minimized   ? IsIconicWindow(w)
-                   : e.state == host::WindowState::Maximized ? (w->style & WS_MAXIMIZE) && !IsIconicWindow(w)
-                                                             : !(w->style & (WS_MINIMIZE | WS_MAXIMIZE));
-    if (!already) ShowWindow(h, command);
-  } else if (!IsIconicWindow(w)) {
+  int command = e.state == host::WindowState::Minimized   ? SW_SHOWMINNOACTIVE
+                : e.state == host::WindowState::Maximized ? SW_SHOWMAXIMIZED
+                                                          : SW_RESTORE;
+  bool already = e.state == host::WindowState::Minimized   ? IsIconicWindow(w)
+                 : e.state == host::WindowState::Maximized ? (w->style & WS_MAXIMIZE) && !IsIconicWindow(w)
+                                                           : !(w->style & (WS_MINIMIZE | WS_MAXIMIZE));
+  if (!already) ShowWindow(h, command);
+  if ((w = W(h)) && !IsIconicWindow(w)) {
     if (e.type == host::EventType::Resize && e.w > 0 && e.h > 0)
       SetWindowPos(h, 0, 0, 0, e.w, e.h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     else if (e.type == host::EventType::Moved)

@@ -163,13 +163,18 @@ void Minimize(Window* w) {
 void Maximize(Window* w) {
   if ((w->style & WS_MAXIMIZE) && !IsIconicWindow(w)) return;
   HWND h = w->self;
-  if (IsIconicWindow(w)) {
-    InvalidateIconLabel(w);
-  } else {
-    w->normal = w->rect;
-  }
+  const bool hosted = IsHostWindow(w);
   bool was_iconic = IsIconicWindow(w);
+  if (!was_iconic) w->normal = w->rect;
+  else if (!hosted) InvalidateIconLabel(w);
   w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+  if (hosted && S().placing_from_host) {
+    // The desktop maximized the host window: it tells its size and place itself, and what it
+    // gives (less its own panels and caption) is not ours to guess.
+    if (was_iconic) InvalidateSubtree(w);
+    if (w->created) SendMessage(h, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(w->client.width(), w->client.height()));
+    return;
+  }
   HostWindowStateChanged(w);
   gfx::Rect r = MaximizedRect(w);
   if ((w = W(h))) Place(w, r);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,3 +151,49 @@ TEST_F(HostWindowTest, ABoxStandsOverTheMainWindowAndALargerOneEnlargesItUntilIt
 }
 
 }  // namespace
+
+TEST_F(HostWindowTest, TheDesktopsWordOnAMaximizedWindowHoldsInWhateverOrderItComes) {
+  // The window manager maximizes the window to the screen less its own caption (19 pixels),
+  // telling the state (S), the move (M) and the size (R) in its own order; the move and size
+  // carry the state the host saw with them, which may still be the old one (lower case).
+  struct Case {
+    const char* order;
+    bool normal_kept;  // the normal placement survives: the state was known before the size
+  } cases[] = {
+      {"SMR", true}, {"SRM", true}, {"MRS", true}, {"RSM", true}, {"rSM", false}, {"mrS", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    SetUp();
+    Start("161 148 600 421");
+    for (const char* p = c.order; *p; ++p) {
+      host::Event e;
+      e.state = std::isupper(static_cast<unsigned char>(*p)) ? host::WindowState::Maximized : host::WindowState::Normal;
+      switch (std::toupper(static_cast<unsigned char>(*p))) {
+        case 'S': e.type = host::EventType::State; break;
+        case 'M': e.type = host::EventType::Moved, e.x = 0, e.y = 19; break;
+        case 'R': e.type = host::EventType::Resize, e.w = 1280, e.h = 1005; break;
+      }
+      Host().Push(e);
+    }
+    ASSERT_TRUE(session_.Idle()) << session_.Error();
+    EXPECT_TRUE(IsZoomed(MainWindow));
+    EXPECT_EQ(MainRect(), (gfx::Rect{0, 19, 1280, 1024}));
+    EXPECT_EQ(user::Screen().width(), 1280);
+    EXPECT_EQ(user::Screen().height(), 1005);
+    // Every pixel is the program's: none of the desktop behind shows.
+    const uint32_t desktop = gfx::PixelFromColorref(GetSysColor(COLOR_BACKGROUND));
+    int desktop_pixels = 0;
+    for (int y = 0; y < user::Screen().height(); ++y)
+      for (int x = 0; x < user::Screen().width(); ++x) desktop_pixels += user::Screen().get(x, y) == desktop;
+    EXPECT_EQ(desktop_pixels, 0);
+    WINDOWPLACEMENT placement;
+    GetWindowPlacement(MainWindow, &placement);
+    if (c.normal_kept) {
+      EXPECT_EQ(placement.rcNormalPosition.left, 161);
+      EXPECT_EQ(placement.rcNormalPosition.bottom, 148 + 421);
+    }
+    session_.End();
+    std::filesystem::remove(temp_.file("rock.sfd"));
+  }
+}

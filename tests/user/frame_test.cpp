@@ -183,7 +183,14 @@ TEST_F(FrameTest, AltF4ClosesAndAltAloneOpensTheMenuBar) {
   Run();
   ASSERT_EQ(key_menu.size(), 2u);
   EXPECT_EQ(key_menu[0], std::make_pair(w, static_cast<WPARAM>(SC_KEYMENU)));
-  // Alt with another key between is no menu key.
+  // Alt with the keyboard taken between (the desktop's Alt+Space went to the window manager) is
+  // no menu key.
+  host.KeyDown(VK_MENU);
+  host.Simple(host::EventType::FocusLost);
+  host.KeyUp(VK_MENU);
+  Run();
+  EXPECT_EQ(key_menu.size(), 2u);
+  // Nor is Alt with another key between.
   host.KeyDown(VK_MENU);
   host.KeyDown(VK_F4);
   host.KeyUp(VK_F4);
