@@ -205,6 +205,15 @@ void ResetCurrentDirectory() {
   d.extra.clear();
 }
 
+std::vector<char> Drives() {
+  Directories& d = dirs();
+  std::lock_guard<std::mutex> guard(d.mutex);
+  std::vector<char> letters;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (d.valid(letter)) letters.push_back(letter);
+  return letters;
+}
+
 std::string DriveForDeepFolder(const std::string& host_folder) {
   Directories& d = dirs();
   std::lock_guard<std::mutex> guard(d.mutex);
@@ -295,12 +304,15 @@ std::string Upper(const std::string& s) {
 }
 
 // A host name's own DOS name, when it can have one: every character in Windows-1252, none that
-// would cut a DOS path (a backslash, a colon, a control character), and short enough for a path.
+// would cut a DOS path (a backslash, a colon, a control character) or be read as a wildcard ("*",
+// "?"), and short enough for a path.
 bool OwnDosName(const std::string& host, std::string* dos) {
   if (!HostNameToDos(host, dos)) return false;
   if (dos->size() > OFS_MAXPATHNAME - 4) return false;  // "C:\" and the name: no path could hold it
+  // Nor one that every DOS name reader takes for a pattern: a "?" in an album's title would
+  // make the file one that no file dialog could open.
   for (unsigned char c : *dos)
-    if (c < 0x20 || c == '\\' || c == ':') return false;
+    if (c < 0x20 || c == '\\' || c == ':' || c == '*' || c == '?') return false;
   return true;
 }
 

@@ -87,6 +87,8 @@ std::string HostPathToDos(const std::string& host_path);
 // The drive letter ("D:") that stands for a host folder whose DOS path would be too long; the
 // same letter for the same folder. Empty when every letter is taken. Forgotten at the reset.
 std::string DriveForDeepFolder(const std::string& host_folder);
+// The drive letters there are, in order: C, H and the deep folders' drives.
+std::vector<char> Drives();
 
 // Component names between the host's UTF-8 and the program's Windows-1252. A host name with a
 // character that Windows-1252 lacks, or that is not UTF-8, gives false.

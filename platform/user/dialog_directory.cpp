@@ -107,10 +107,8 @@ bool ListEntries(const char* spec, UINT attributes, std::vector<std::string>* ou
     }
   }
   if (directories && !where.parts.empty()) out->push_back("[..]");
-  if (attributes & DDL_DRIVES) {
-    out->push_back("[-c-]");
-    out->push_back("[-h-]");
-  }
+  if (attributes & DDL_DRIVES)
+    for (char letter : kernel::Drives()) out->push_back(std::string("[-") + static_cast<char>(letter - 'A' + 'a') + "-]");
   return true;
 }
 

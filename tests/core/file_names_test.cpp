@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +123,20 @@ TEST_F(FileNamesTest, TheSaveTargetIsRefusedForWildcardsAndAskedAboutWhenItExist
   std::string upper = in_sub + ".SFD";
   AnsiUpper(upper.data());
   EXPECT_EQ(boxes.boxes(), (std::vector<ShownBox>{{YESNO, "Replace existing " + upper + "?"}}));
+}
+
+// A file the user may not read is still there: replacing it is asked about like any other.
+TEST_F(FileNamesTest, AnUnreadableFileIsReplacedOnlyAfterTheQuestion) {
+  ASSERT_TRUE(WriteBytes(temp_.file("secret.sfd"), {1}));
+  chmod(temp_.file("secret.sfd").c_str(), 0);
+  chmod(temp_.path().c_str(), 0755);
+  int outcome = testing_support::RunUnprivileged([] {
+    char name[128] = "secret";
+    BoxRecorder boxes(7);
+    if (CheckSaveTarget(name) != 0) return 1;
+    return boxes.boxes() == std::vector<ShownBox>{{YESNO, "Replace existing SECRET.SFD?"}} ? 0 : 2;
+  });
+  EXPECT_EQ(outcome, 0);
 }
 
 // Every answer to the question about unsaved changes, for a database with a name: the caller

@@ -166,5 +166,27 @@ TEST_F(DirectoryListTest, NamesWithoutADosFormAreListedByAliasesThatOpen) {
   EXPECT_EQ(directories[2], "[Sub]");
 }
 
+// A folder that was given a drive of its own (too deep for a DOS path) is among the drives, so
+// a file dialog that left it can go back.
+TEST_F(DirectoryListTest, AFolderWithADriveOfItsOwnIsListedAmongTheDrives) {
+  std::vector<std::string> drives;
+  std::string path_line;
+  Start([&] {
+    std::string drive = kernel::DriveForDeepFolder(root + "/Sub");
+    HWND dialog = CreateDialog(seen.instance, "LISTS", seen.main, RecordingProc);
+    char spec[OFS_MAXPATHNAME] = "*.*";
+    DlgDirList(dialog, spec, kList, kPath, DDL_EXCLUSIVE | DDL_DRIVES);
+    drives = Lines(dialog);
+    lstrcpyn(spec, (drive + "*.SFD").c_str(), sizeof spec);
+    DlgDirList(dialog, spec, kList, kPath, 0);
+    char text[OFS_MAXPATHNAME];
+    GetDlgItemText(dialog, kPath, text, sizeof text);
+    path_line = text;
+    DestroyWindow(dialog);
+  });
+  EXPECT_EQ(drives, (std::vector<std::string>{"[-c-]", "[-d-]", "[-h-]"}));
+  EXPECT_EQ(path_line, "D:\\");
+}
+
 }  // namespace
 }  // namespace dialog_test

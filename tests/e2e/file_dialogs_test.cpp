@@ -1,6 +1,7 @@
 // File Open and File Save As as a user meets them, over real files in a folder tree of the
 // test's own: H: is its home folder, the process starts in the tree's top (on C:). Names are as
-// people give them: long, with spaces, accents, capitals or none, an ampersand.
+// people give them: long, with spaces, accents, capitals or none, an ampersand, a question mark,
+// characters that Windows-1252 lacks.
 #include "kernel/kernel_internal.h"
 #include "program_session.h"
 #include "screen_checks.h"
@@ -65,6 +66,17 @@ class FileDialogTest : public ProgramTest {
   void StartWithRock() {
     Start("H:\\Music", {music_ + "/rock.sfd"});
     ASSERT_EQ(RecordCount, 3);
+  }
+  // A new collection of two records typed into the Add dialog: untitled, with changes.
+  void AddTwo() {
+    Key("ctrl+a");
+    ASSERT_EQ(session_.ActiveTitle(), "Add Music Record #1") << session_.Dump();
+    Type("Vurov\tBlue\n");
+    Type("Mira Kestrel\tGlass Rivers\n");
+    ASSERT_TRUE(session_.ClickControl(101)) << session_.Error();  // Done
+    ASSERT_EQ(RecordCount, 2);
+    ASSERT_EQ(Modified, 1);
+    ASSERT_STREQ(CurrentFile, "");
   }
   // Deletes the first record, after its question: a change to save.
   void Change() {
@@ -159,6 +171,9 @@ TEST_F(FileDialogTest, EveryListedFileOpensUnderTheNameItIsListedBy) {
       {"UPPER CASE.SFD", "UPPER CASE.SFD", 1},
       {"Rock & Roll.sfd", "Rock & Roll.sfd", 4},
       {"two  spaces .sfd", "two  spaces .sfd", 0},
+      // Names a DOS name cannot hold are listed by a short alias, which opens them.
+      {"Are You Experienced?.sfd", "AREYOU~1.SFD", 6},
+      {"Live \xf0\x9f\x8e\xb8.sfd", "LIVE~1.SFD", 7},
   };
   for (const File& f : files) Collection(music_ + "/" + f.host, f.records);
   Collection(music_ + "/notes", 1);
@@ -351,6 +366,16 @@ TEST_F(FileDialogTest, SaveAsWritesUnderTheChosenNameAndAsksBeforeReplacing) {
   Type("y");
   EXPECT_EQ(session_.ActiveTitle(), "Sonafile - ROCK.SFD");
   EXPECT_EQ(RecordsIn(rock), 2u);
+  // A file listed by its alias is replaced under its own name, not beside it.
+  const std::string guitar = music_ + "/Live \xf0\x9f\x8e\xb8.sfd";
+  Collection(guitar, 5);
+  Dialog("Save As...", "File Save As");
+  DoubleClickItem(IDC_FILES, "LIVE~1.SFD");
+  ExpectBox("Replace existing LIVE~1.SFD?", MainWindow);
+  Type("y");
+  EXPECT_EQ(RecordsIn(guitar), 2u);
+  EXPECT_FALSE(testing_support::FileExists(music_ + "/LIVE~1.SFD"));
+  std::filesystem::remove(guitar);
 
   // Into another folder: a full name, then one relative to the folder shown.
   Dialog("Save As...", "File Save As");
@@ -394,11 +419,10 @@ TEST_F(FileDialogTest, SaveAsWritesUnderTheChosenNameAndAsksBeforeReplacing) {
   EXPECT_STREQ(CurrentFile, "second.sfd");
 }
 
-// A collection without a name, as the Add dialog leaves a new one: Save asks for a name.
+// A new collection has no name: Save asks for one.
 TEST_F(FileDialogTest, SaveOnAnUntitledCollectionAsksForAName) {
-  StartWithRock();
-  CurrentFile[0] = 0;
-  Modified = 1;
+  Start();
+  AddTwo();
   Dialog("Save", "File Save As");
   Key("escape");
   EXPECT_STREQ(CurrentFile, "");
@@ -408,7 +432,7 @@ TEST_F(FileDialogTest, SaveOnAnUntitledCollectionAsksForAName) {
   Dialog("Save", "File Save As");
   Type("new\n");
   EXPECT_EQ(session_.ActiveTitle(), "Sonafile - NEW.SFD");
-  EXPECT_EQ(RecordsIn(music_ + "/new.sfd"), 3u);
+  EXPECT_EQ(RecordsIn(music_ + "/new.sfd"), 2u);
   EXPECT_EQ(Modified, 0);
   // Named and unchanged: Save does nothing at all.
   auto written = std::filesystem::last_write_time(music_ + "/new.sfd");
@@ -420,9 +444,8 @@ TEST_F(FileDialogTest, SaveOnAnUntitledCollectionAsksForAName) {
 // The question before a collection with changes is given up, on an untitled collection: Cancel
 // in its Save As, or No to replacing a file, keeps everything; a name saved under is shown.
 TEST_F(FileDialogTest, TheQuestionAboutChangesKeepsEverythingUntilTheyAreSaved) {
-  StartWithRock();
-  CurrentFile[0] = 0;
-  Modified = 1;
+  Start();
+  AddTwo();
   const std::string question = "\nSave current changes to: ''";
 
   ASSERT_TRUE(session_.ChooseMenu("File", "New")) << session_.Error();
@@ -431,7 +454,7 @@ TEST_F(FileDialogTest, TheQuestionAboutChangesKeepsEverythingUntilTheyAreSaved) 
   ASSERT_EQ(session_.ActiveTitle(), "File Save As");
   Key("escape");
   EXPECT_EQ(session_.ActiveWindow(), MainWindow);
-  EXPECT_EQ(RecordCount, 3) << "New went no further";
+  EXPECT_EQ(RecordCount, 2) << "New went no further";
   EXPECT_EQ(Modified, 1);
 
   ASSERT_TRUE(session_.ChooseMenu("File", "Open...")) << session_.Error();
@@ -449,11 +472,11 @@ TEST_F(FileDialogTest, TheQuestionAboutChangesKeepsEverythingUntilTheyAreSaved) 
   Type("y");
   Type("kept\n");
   ASSERT_EQ(session_.ActiveTitle(), "File Open") << "saved: Open goes on";
-  EXPECT_EQ(RecordsIn(music_ + "/kept.sfd"), 3u);
+  EXPECT_EQ(RecordsIn(music_ + "/kept.sfd"), 2u);
   Key("escape");
   EXPECT_EQ(session_.ActiveTitle(), "Sonafile - KEPT.SFD");
   EXPECT_EQ(Modified, 0);
-  EXPECT_EQ(RecordCount, 3);
+  EXPECT_EQ(RecordCount, 2);
 }
 
 // A save that fails inside the question (the disk is full): the records stay in memory, the

@@ -149,7 +149,7 @@ TEST_F(DosPathTest, NamesWithoutADosFormGetShortAliasesThatOpenThem) {
   const std::string note_mix = "\xF0\x9F\x8E\xB5 Mix.sfd";      // 🎵 Mix.sfd
   const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC.sfd";  // 日本.sfd
   for (const std::string& name : {mix_note, note_mix, japanese, std::string("MIX~1.SFD"), std::string("a\\b.sfd"),
-                                  std::string("Plain.sfd")})
+                                  std::string("Who?.sfd"), std::string("Plain.sfd")})
     testing_support::WriteBytes(music + "/" + name, {static_cast<unsigned char>(name.size())});
 
   std::vector<kernel::DosEntry> entries = kernel::DirectoryNames(music);
@@ -163,11 +163,12 @@ TEST_F(DosPathTest, NamesWithoutADosFormGetShortAliasesThatOpenThem) {
   EXPECT_EQ(dos_of(mix_note), "MIX~2.SFD") << "the real MIX~1.SFD keeps its name";
   EXPECT_EQ(dos_of(note_mix), "MIX~3.SFD");
   EXPECT_EQ(dos_of("a\\b.sfd"), "AB~1.SFD");
+  EXPECT_EQ(dos_of("Who?.sfd"), "WHO~1.SFD") << "a wildcard would make it a pattern, not a name";
   const std::string hashed = dos_of(japanese);
   ASSERT_EQ(hashed.size(), 10u) << hashed;
   EXPECT_EQ(hashed.substr(4), "~1.SFD");
   EXPECT_EQ(hashed.find_first_not_of("0123456789ABCDEF"), 4u);
-  EXPECT_EQ(kernel::DirectoryNames(music).size(), 6u);
+  EXPECT_EQ(kernel::DirectoryNames(music).size(), 7u);
   EXPECT_EQ(dos_of(japanese), hashed) << "the same alias at every call";
 
   // The alias of the folder and of the file lead to the file, for reading and for saving; the
