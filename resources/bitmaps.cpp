@@ -563,12 +563,20 @@ static const char* const kDoneFocus[] = {
     "sssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
 };
 
+// The Setup button's faces (setup_bitmaps.cpp).
+extern const char* const kSetupNormal[];
+extern const char* const kSetupHilite[];
+extern const char* const kSetupFocus[];
+
 const res::Bitmap SonafileBitmaps[] = {
     {210, nullptr, kStatusStrip},
     {220, nullptr, kStatusSeparator},
     {0, "SearchNormal", kSearchNormal},
     {0, "SearchHilite", kSearchHilite},
     {0, "SearchFocus", kSearchFocus},
+    {0, "SetupNormal", kSetupNormal},
+    {0, "SetupHilite", kSetupHilite},
+    {0, "SetupFocus", kSetupFocus},
     {0, "AddNormal", kAddNormal},
     {0, "AddHilite", kAddHilite},
     {0, "AddFocus", kAddFocus},

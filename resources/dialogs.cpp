@@ -236,6 +236,50 @@ static const res::DialogItem kFile[] = {
 
 #define ITEMS(items) items, sizeof items / sizeof items[0]
 
+// Printing. The Setup button is a picture button that the dialog gives its three faces; the
+// printer list keeps its lines sorted, and its one tab stop lies beyond its width, so that the
+// part of each line that the dialog parses back is not seen.
+static const res::DialogItem kPrinterSetup[] = {
+    LABEL("&Printers:", NO_ID, 15, 9, 30, 8),
+    {"listbox", "", 120, CONTROL | LBS_SORT | LBS_USETABSTOPS | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 14, 19,
+     125, 50},
+    DEFAULT_PUSH("&O", IDOK, 13, 92, 33, 22),
+    PUSH("&C", IDCANCEL, 59, 92, 33, 21),
+    PUSH("", 121, 105, 92, 35, 20),
+    SHADE(BSS_GROUP, 122, 9, 8, 135, 65),
+    SHADE(BSS_HDIP, 123, 0, 82, 155, 1),
+};
+
+static const res::DialogItem kPrint[] = {
+    LABEL("Printer:", NO_ID, 9, 8, 25, 8),
+    {"static", "", 7006, CONTROL | SS_LEFT | SS_NOPREFIX, 35, 9, 85, 8},
+    LABEL("Header/Footer", NO_ID, 8, 25, 65, 8),
+    {CHECK_CLASS, "File&Name", 7000, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 14, 37, 45, 10},
+    {CHECK_CLASS, "&Page", 7001, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP, 14, 47, 32, 10},
+    LABEL("Range", NO_ID, 8, 68, 98, 8),
+    {RADIO_CLASS, "&All", 7002, CONTROL | BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, 80, 32, 10},
+    {RADIO_CLASS, "&From", 7003, CONTROL | BS_RADIOBUTTON, 14, 91, 27, 10},
+    {"edit", "", 7004, CONTROL | ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 42, 90, 20, 12},
+    LABEL("&To:", NO_ID, 65, 93, 12, 8),
+    {"edit", "", 7005, CONTROL | ES_LEFT | WS_BORDER | WS_TABSTOP, 78, 90, 20, 12},
+    DEFAULT_PUSH("&Ok", IDOK, 138, 13, 33, 21),
+    PUSH("&Cancel", IDCANCEL, 138, 46, 33, 20),
+    PUSH("&Help", 998, 138, 80, 33, 21),
+    SHADE(BSS_GROUP, NO_ID, 8, 7, 115, 10),
+    SHADE(BSS_GROUP, NO_ID, 8, 33, 66, 27),
+    SHADE(BSS_GROUP, NO_ID, 8, 76, 99, 32),
+    SHADE(BSS_VDIP, NO_ID, 130, 0, 2, 115),
+};
+
+static const res::DialogItem kAbortDlg[] = {
+    {"static", "Now printing", 1012, CONTROL | SS_CENTER | SS_NOPREFIX, 25, 15, 90, 8},
+    {"static", "file", 1010, CONTROL | SS_CENTER | SS_NOPREFIX, 25, 25, 90, 8},
+    {"static", "on the printer", 1013, CONTROL | SS_CENTER | SS_NOPREFIX, 25, 35, 90, 8},
+    SHADE(BSS_GROUP, 2001, 12, 9, 119, 40),
+    DEFAULT_PUSH("&Abort", IDABORT, 55, 68, 33, 21),
+    SHADE(BSS_HDIP, 2002, 0, 59, 143, 2),
+};
+
 const res::Dialog SonafileDialogs[] = {
     {"STOPBOX", BOX_STYLE, 0, 0, 164, 101, "Sonafile", BORDLGCLASS, nullptr, 0, ITEMS(kStopBox)},
     {"EXCLBOX", BOX_STYLE, 0, 0, 164, 101, "Sonafile", BORDLGCLASS, nullptr, 0, ITEMS(kExclBox)},
@@ -252,5 +296,8 @@ const res::Dialog SonafileDialogs[] = {
     {"EDITRECORD", BOX_STYLE, 11, 51, 283, 117, "Edit Music Record", BORDLGCLASS, nullptr, 0, ITEMS(kEditRecord)},
     {"SORTORDER", BOX_STYLE, 15, 25, 265, 149, "Sort", BORDLGCLASS, nullptr, 0, ITEMS(kSortOrder)},
     {"FILE", BOX_STYLE, 21, 21, 229, 119, "File Open", BORDLGCLASS, nullptr, 0, ITEMS(kFile)},
+    {"PRINTERSETUP", BOX_STYLE, 18, 24, 153, 121, "Printer setup", BORDLGCLASS, nullptr, 0, ITEMS(kPrinterSetup)},
+    {"PRINT", DIALOG_STYLE, 29, 32, 178, 114, "Print", BORDLGCLASS, nullptr, 0, ITEMS(kPrint)},
+    {"ABORTDLG", BOX_STYLE, 20, 31, 143, 97, "Sonafile", BORDLGCLASS, nullptr, 0, ITEMS(kAbortDlg)},
 };
 const size_t SonafileDialogCount = sizeof SonafileDialogs / sizeof SonafileDialogs[0];

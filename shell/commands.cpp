@@ -13,6 +13,7 @@
 #include "dialogs/search_dialogs.h"
 #include "dialogs/sort_dialog.h"
 #include "listview/list_view.h"
+#include "print/print_job.h"
 #include "print/printer_setup.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
@@ -240,6 +241,12 @@ void DoCommand(HWND main_window, WORD command) {
       break;
     case IDM_SAVEAS:
       SaveUnderNewName(main_window);
+      break;
+    case IDM_PRINT:
+      PrintDatabase(main_window);
+      break;
+    case IDM_PRINTSETUP:
+      ChoosePrinter(main_window);
       break;
     case IDM_EXIT:
       ExitProgram(main_window);
