@@ -204,6 +204,26 @@ TEST_F(PrintJobTest, AbortHalfWayLeavesNoFileAndSaysSo) {
   EXPECT_EQ(Output({"sh", "-c", "ls -A " + temp_.path() + " | grep -v -e windows -e BIG.SFD; true"}), "");
 }
 
+TEST_F(PrintJobTest, DamagedFieldsPrintWithinTheirWidthsAndALongNameIsCutInTheHeader) {
+  // Every field filled to its width with no terminating zero, as a damaged file may have it.
+  Fields full{std::string(41, 'A'), std::string(41, 'T'), std::string(26, 'L'), std::string(16, 'C'),
+              std::string(16, 'F'), std::string(16, 'S'), "19999", std::string(41, 'K')};
+  const std::string name = std::string(90, 'n') + ".SFD";
+  ASSERT_TRUE(testing_support::WriteBytes(temp_.file(name), record_fixture::Collection({full})));
+  std::ofstream(temp_.windows_dir() + "/WIN.INI") << print_test::kPlainWinIni;
+  ASSERT_TRUE(session_.Start(kSonafile, {temp_.file(name)})) << session_.Error();
+  for (int i = 0; i < MASK_COUNT; i++) PrintMask[i] = 1;
+  const std::string target = temp_.file("damaged.pdf");
+  Print(true, false);
+  GiveFileName(target);
+  ASSERT_TRUE(session_.ExpectWindow("Sonafile - " + std::string(90, 'N') + ".SFD"));
+  // The document name is held in 80 characters, and the header is that name.
+  std::string header = ("Sonafile - " + std::string(90, 'N')).substr(0, 79);
+  EXPECT_EQ(Words(print_test::PdfText(target)),
+            header + " Artist: " + full.artist + " Title: " + full.title + " Label: " + full.label + " Year: 19999 Class: " +
+                full.cls + " Format: " + full.format + " Sort Name: " + full.sort_name + " Keywords: " + full.keywords);
+}
+
 TEST_F(PrintJobTest, RangesOutsideTheRecordsAreRefusedAndTheDialogStays) {
   StartOn(20);
   const std::pair<const char*, const char*> refused[] = {{"5", "5"}, {"0", "3"}, {"-2", "3"}, {"x", "3"},
