@@ -242,8 +242,17 @@ int SetEnvironment(LPCSTR port, const void* data, WORD count) {
 namespace user {
 
 // The drivers are there from the window manager's first start; WIN.INI, when it has to be made,
-// lists them with the system's print queues. Environments, like the spooler's, last for the run.
+// lists them with the system's print queues. Environments last until the platform is reset.
 void InitializePrinting() {
+  static const bool hooked = [] {
+    OnReset([] {
+      auto& e = printing::Envs();
+      std::lock_guard<std::mutex> guard(e.mutex);
+      e.by_port.clear();
+    });
+    return true;
+  }();
+  (void)hooked;
   kernel::RegisterBuiltinLibrary(&printing::kPdfLibrary);
   kernel::RegisterBuiltinLibrary(&printing::kPostScriptLibrary);
   kernel::SetFreshWinIniSource(printing::FreshWinIni);
