@@ -89,10 +89,13 @@ struct Ini {
   bool crlf = false;
 
   // [begin, end): the header line of the first section of that name and the lines up to the next.
+  // Names are compared without the blanks at their ends, as lines are read: a name given with
+  // blanks finds the entry it writes.
   bool Find(const char* section, size_t* begin, size_t* end) const {
+    const std::string wanted = Trim(section);
     std::string name;
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (!SectionLine(lines[i], &name) || !SameName(name, section)) continue;
+      if (!SectionLine(lines[i], &name) || !SameName(name, wanted.c_str())) continue;
       size_t j = i + 1;
       while (j < lines.size() && !SectionLine(lines[j], &name)) ++j;
       *begin = i;
@@ -104,9 +107,10 @@ struct Ini {
 
   // The line of a key within a section, or npos.
   size_t FindKey(size_t begin, size_t end, const char* key, std::string* value) const {
+    const std::string wanted = Trim(key);
     std::string k, v;
     for (size_t i = begin + 1; i < end; ++i)
-      if (KeyLine(lines[i], &k, &v) && SameName(k, key)) {
+      if (KeyLine(lines[i], &k, &v) && SameName(k, wanted.c_str())) {
         if (value) *value = v;
         return i;
       }

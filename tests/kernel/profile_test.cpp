@@ -50,6 +50,16 @@ TEST_F(ProfileTest, WritesLandInTheWindowsDirectoryAndReadBack) {
   EXPECT_EQ(Text(Ini()), "[SONAFILE]\nINDEX=0\n");
 }
 
+// Found by the fuzzer: a section or key given with blanks at its ends wrote a line that reading,
+// which trims them, could never find, and every write added another.
+TEST_F(ProfileTest, ANameWithBlanksAtItsEndsFindsWhatItWrote) {
+  EXPECT_TRUE(WritePrivateProfileString(" Section ", " Key ", "1", "SONAFILE.INI"));
+  EXPECT_TRUE(WritePrivateProfileString(" Section ", " Key ", "2", "SONAFILE.INI"));
+  EXPECT_EQ(Get(" Section ", " Key "), "2");
+  EXPECT_EQ(Get("Section", "Key"), "2");
+  EXPECT_EQ(Text(Ini()), "[ Section ]\n Key =2\n");
+}
+
 TEST_F(ProfileTest, ReadingTrimsBlanksAndKeepsTheRestOfAHandWrittenFile) {
   Put(Ini(), "; made by hand\r\n[ Sonafile ]\r\n  View =  1 1 0  \r\nQuoted=\"  x \"\r\nIndex=12abc\r\nNeg=-3\r\nEmpty=\r\n");
   EXPECT_EQ(Get("SONAFILE", "view"), "1 1 0");
