@@ -23,7 +23,7 @@ struct Faces {
 };
 
 kernel::HandleTable<Faces>& FaceTable() {
-  static kernel::HandleTable<Faces> table;
+  static kernel::HandleTable<Faces> table{kernel::HandleKind::Private};
   return table;
 }
 

@@ -48,8 +48,6 @@ HANDLE StockFontObject(int index) {
 StockTable& Stock() {
   static StockTable* table = [] {
     auto* t = new StockTable;
-    // The first slot's handle (17) lies among the system colour numbers plus one that window
-    // classes may give as their background; the palette takes it, so no brush ever does.
     t->objects[DEFAULT_PALETTE] = AddStock(std::make_unique<Palette>());
     t->objects[WHITE_BRUSH] = StockBrush(BS_SOLID, RGB(255, 255, 255));
     t->objects[LTGRAY_BRUSH] = StockBrush(BS_SOLID, RGB(192, 192, 192));
@@ -74,7 +72,7 @@ StockTable& Stock() {
 }  // namespace
 
 kernel::HandleTable<GdiObject>& Objects() {
-  static auto* table = new kernel::HandleTable<GdiObject>;
+  static auto* table = new kernel::HandleTable<GdiObject>(kernel::HandleKind::Drawing);
   return *table;
 }
 

@@ -38,8 +38,8 @@ typedef intptr_t LRESULT;
 #define NULL 0
 #endif
 
-// Handles are 16-bit numbers into the platform's tables; 0 is never a valid handle, and a stale
-// handle is refused, not followed.
+// Handles are 16-bit numbers into the platform's tables; 0 is never a valid handle, each kind of
+// object has values of its own, and a stale handle is refused, not followed.
 typedef WORD HANDLE;
 typedef HANDLE HWND;
 typedef HANDLE HDC;

@@ -77,7 +77,7 @@ bool Settle(OpenedFile& f) {
 // The open files. No lock: the platform runs on one thread at a time (a test driver's thread
 // runs only while the program's thread waits for its turn, and the hand-over between them is
 // synchronized), and every record the program reads passes through here.
-constinit HandleTable<OpenedFile> g_files;
+constinit HandleTable<OpenedFile> g_files{HandleKind::Private};
 
 OpenedFile* FileOf(HFILE file) {
   if (file <= 0 || file > 0xFFFF) return nullptr;

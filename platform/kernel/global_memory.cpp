@@ -136,7 +136,7 @@ struct FailurePlan {
 
 struct Heap {
   std::mutex mutex;
-  HandleTable<Block> blocks;
+  HandleTable<Block> blocks{HandleKind::Memory};
   FailurePlan any_allocation, alloc, realloc, lock;
 };
 

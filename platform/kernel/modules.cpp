@@ -21,11 +21,13 @@ struct Module {
   const res::Module* resources;
   const BuiltinLibrary* library = nullptr;  // a module LoadLibrary made
   int loads = 0;
+  unsigned long long order = 0;  // when it was made: the program's own module is the first
 };
 
 struct Modules {
   std::mutex mutex;
-  HandleTable<Module> table;
+  HandleTable<Module> table{HandleKind::Module};
+  unsigned long long made = 0;
   std::function<DWORD()> ticks;
   std::vector<const BuiltinLibrary*> builtins;  // kept across Reset
 };
@@ -63,7 +65,7 @@ DWORD MonotonicTicks() {
 HINSTANCE RegisterModule(const char* name, const res::Module* resources) {
   Modules& m = modules();
   std::lock_guard<std::mutex> guard(m.mutex);
-  return m.table.add(std::make_unique<Module>(Module{name ? ModuleNameOf(name) : std::string(), resources}));
+  return m.table.add(std::make_unique<Module>(Module{name ? ModuleNameOf(name) : std::string(), resources, nullptr, 0, ++m.made}));
 }
 
 const res::Module* ModuleResources(HINSTANCE instance) {
@@ -132,10 +134,14 @@ HINSTANCE GetModuleHandle(LPCSTR name) {
   auto& m = kernel::modules();
   std::lock_guard<std::mutex> guard(m.mutex);
   HINSTANCE found = 0;
+  unsigned long long first = 0;
   std::string wanted = name ? kernel::ModuleNameOf(name) : std::string();
   // Without a name, the first module registered: the program itself.
   m.table.for_each([&](uint16_t handle, const kernel::Module& module) {
-    if (!found && (!name || kernel::SameModuleName(module.name, wanted))) found = handle;
+    if ((!found || module.order < first) && (!name || kernel::SameModuleName(module.name, wanted))) {
+      found = handle;
+      first = module.order;
+    }
   });
   return found;
 }
@@ -175,17 +181,9 @@ HINSTANCE LoadLibrary(LPCSTR name) {
     m.table.get(found)->loads++;
     return found;
   }
-  // Handles below 32 are the old error codes: a library never gets one, so such a slot is kept
-  // by a nameless placeholder (only ever while no program has taken the first slot).
-  for (;;) {
-    HINSTANCE h = m.table.add(std::make_unique<kernel::Module>(kernel::Module{library->name, nullptr, library, 1}));
-    if (h == 0) return 8;  // out of memory, as the old call said it
-    if (h >= 32) return h;
-    kernel::Module* placeholder = m.table.get(h);
-    placeholder->name.clear();
-    placeholder->library = nullptr;
-    placeholder->loads = 0;
-  }
+  // Module handles lie far above 32, below which the old call's error codes are.
+  HINSTANCE h = m.table.add(std::make_unique<kernel::Module>(kernel::Module{library->name, nullptr, library, 1, ++m.made}));
+  return h ? h : 8;  // out of memory, as the old call said it
 }
 
 void FreeLibrary(HINSTANCE module) {

@@ -15,7 +15,7 @@ struct AcceleratorTable {
 };
 
 kernel::HandleTable<AcceleratorTable>& Tables() {
-  static kernel::HandleTable<AcceleratorTable> tables;
+  static kernel::HandleTable<AcceleratorTable> tables{kernel::HandleKind::Accelerator};
   return tables;
 }
 

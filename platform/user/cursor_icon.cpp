@@ -23,7 +23,7 @@ struct IconObject {
 };
 
 struct Icons {
-  kernel::HandleTable<IconObject> table;
+  kernel::HandleTable<IconObject> table{kernel::HandleKind::Icon};
   std::map<std::string, HANDLE> loaded;
 };
 

@@ -33,7 +33,7 @@ struct DialogState {
 };
 
 kernel::HandleTable<DialogState>& States() {
-  static kernel::HandleTable<DialogState> table;
+  static kernel::HandleTable<DialogState> table{kernel::HandleKind::Private};
   return table;
 }
 

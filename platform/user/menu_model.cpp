@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxDepth = 16;
 
 kernel::HandleTable<Menu>& Table() {
-  static kernel::HandleTable<Menu> table;
+  static kernel::HandleTable<Menu> table{kernel::HandleKind::Menu};
   return table;
 }
 

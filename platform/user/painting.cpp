@@ -162,8 +162,8 @@ HBRUSH SysColorBrush(int index) {
   return s.sys_brushes[index];
 }
 
-// A class background is a brush, or a system colour index + 1. The two can only meet at one
-// number (the first stock object, the white brush, is COLOR_BTNSHADOW + 1): a live brush wins.
+// A class background is a brush, or a system colour index + 1; drawing-object handles lie far
+// above the colour numbers, so the two never meet.
 HBRUSH ClassBrush(HBRUSH b) {
   if (!b) return 0;
   if (gdi::Get<gdi::Brush>(b)) return b;

@@ -145,7 +145,11 @@ void Reset() {
   // The DCs and brushes belong to gdi, which drops them in its own reset.
   ResetIcons();
   ResetClipboard();
+  // The window table outlives the reset, so that a window handle kept from before it is refused.
+  s.windows.clear();
+  kernel::HandleTable<Window> windows = std::move(s.windows);
   s = State();
+  s.windows = std::move(windows);
 }
 
 host::Host* CurrentHost() { return S().host; }

@@ -98,7 +98,7 @@ struct State {
   gfx::Rect dirty;
   uint32_t last_present = 0;
 
-  kernel::HandleTable<Window> windows;
+  kernel::HandleTable<Window> windows{kernel::HandleKind::Window};
   std::vector<std::unique_ptr<WindowClass>> classes;
   WORD next_atom = 0xC000;
   HWND desktop = 0;

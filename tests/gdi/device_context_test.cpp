@@ -36,6 +36,28 @@ TEST_F(DeviceContexts, StockObjectsStayAndSelectedObjectsAreNotDeleted) {
   EXPECT_FALSE(DeleteObject(red));
 }
 
+TEST_F(DeviceContexts, ADeletedObjectStaysRefusedWhileOthersAreMadeAndDeletedAtEveryPaint) {
+  HPEN stale = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  ASSERT_TRUE(DeleteObject(stale));
+  Picture p(4, 4);
+  for (int paint = 0; paint < 200; ++paint) {  // far more than the old sixteen generations
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    ASSERT_NE(pen, stale);
+    ASSERT_NE(brush, stale);
+    HGDIOBJ old_pen = SelectObject(p.dc(), pen), old_brush = SelectObject(p.dc(), brush);
+    Rectangle(p.dc(), 0, 0, 4, 4);
+    SelectObject(p.dc(), old_pen);
+    SelectObject(p.dc(), old_brush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+  }
+  LOGPEN lp{};
+  EXPECT_EQ(GetObject(stale, sizeof lp, &lp), 0);
+  EXPECT_EQ(SelectObject(p.dc(), stale), 0);
+  EXPECT_FALSE(DeleteObject(stale));
+}
+
 TEST_F(DeviceContexts, ABitmapLivesInOneMemoryDcAtATime) {
   HBITMAP b = CreateCompatibleBitmap(0, 4, 4);
   HDC one = CreateCompatibleDC(0), two = CreateCompatibleDC(0);

@@ -54,7 +54,7 @@ class StateTable {
   void Clear() { table_.clear(); }
 
  private:
-  kernel::HandleTable<T> table_;
+  kernel::HandleTable<T> table_{kernel::HandleKind::Private};
 };
 
 // ---- Shared by the controls ----
