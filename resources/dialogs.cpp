@@ -236,11 +236,12 @@ static const res::DialogItem kFile[] = {
 
 #define ITEMS(items) items, sizeof items / sizeof items[0]
 
-// Printing. The Setup button is a picture button that the dialog gives its three faces; the
+// Printing. The labels "&Printers:" and "Printer:" are wider than they once were, and the printer
+// line starts a little later, as the system font's bold face needs the room. The Setup button is a picture button that the dialog gives its three faces; the
 // printer list keeps its lines sorted, and its one tab stop lies beyond its width, so that the
 // part of each line that the dialog parses back is not seen.
 static const res::DialogItem kPrinterSetup[] = {
-    LABEL("&Printers:", NO_ID, 15, 9, 30, 8),
+    LABEL("&Printers:", NO_ID, 15, 9, 36, 8),
     {"listbox", "", 120, CONTROL | LBS_SORT | LBS_USETABSTOPS | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 14, 19,
      125, 50},
     DEFAULT_PUSH("&O", IDOK, 13, 92, 33, 22),
@@ -251,8 +252,8 @@ static const res::DialogItem kPrinterSetup[] = {
 };
 
 static const res::DialogItem kPrint[] = {
-    LABEL("Printer:", NO_ID, 9, 8, 25, 8),
-    {"static", "", 7006, CONTROL | SS_LEFT | SS_NOPREFIX, 35, 9, 85, 8},
+    LABEL("Printer:", NO_ID, 9, 8, 28, 8),
+    {"static", "", 7006, CONTROL | SS_LEFT | SS_NOPREFIX, 38, 9, 82, 8},
     LABEL("Header/Footer", NO_ID, 8, 25, 65, 8),
     {CHECK_CLASS, "File&Name", 7000, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 14, 37, 45, 10},
     {CHECK_CLASS, "&Page", 7001, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP, 14, 47, 32, 10},

@@ -3,6 +3,7 @@
 #include "win16_base.h"
 
 #include <cstddef>
+#include <string>
 
 namespace platform::testing {
 
@@ -31,5 +32,7 @@ namespace platform::testing {
 // so a test can act while a job is half-way. 0 turns it off.
 void PausePrintingAtPage(int page);
 void ResumePrinting();
+// A job on FILE: prints into this host file without asking for a name (benchmarks); empty asks.
+void PrintToFileWithoutAsking(const std::string& host_path);
 
 }  // namespace platform::testing

@@ -27,6 +27,7 @@ namespace {
 
 int g_pause_page = 0;
 bool g_resume = false;
+std::string g_unasked_file;
 
 // The device font: a monospaced outline face at 10 points, stretched so that every character
 // advances exactly kCharWidth dots, with lines kLineHeight dots apart (12 characters an inch, six
@@ -212,7 +213,9 @@ class Device final : public gdi::PrinterDevice {
       std::string proposal = _getcwd(cwd, sizeof cwd) ? cwd : "H:";
       if (proposal.back() != '\\') proposal += '\\';
       proposal += ProposedBase(title_) + "." + driver_.extension;
-      int answer = AskOutputFile(GetActiveWindow(), proposal, driver_.extension, &target_);
+      int answer = IDOK;
+      if (g_unasked_file.empty()) answer = AskOutputFile(GetActiveWindow(), proposal, driver_.extension, &target_);
+      else target_ = g_unasked_file;
       if (answer != IDOK) return answer == IDCANCEL ? SP_USERABORT : SP_ERROR;
       dir = std::filesystem::path(target_).parent_path().string();
     } else {
@@ -463,4 +466,5 @@ void PausePrintingAtPage(int page) {
   printing::g_resume = false;
 }
 void ResumePrinting() { printing::g_resume = true; }
+void PrintToFileWithoutAsking(const std::string& host_path) { printing::g_unasked_file = host_path; }
 }  // namespace platform::testing

@@ -3,6 +3,7 @@
 // the layout gives, the header and the page numbers.
 #include "../e2e/program_session.h"
 #include "../e2e/record_fixture.h"
+#include "../e2e/screen_checks.h"
 #include "platform_testing.h"
 #include "print/print_job.h"
 #include "print/printer_setup.h"
@@ -55,7 +56,8 @@ class PrintJobTest : public ProgramTest {
   }
 
   // File > Print..., the options, OK, and the file name the driver asks for.
-  void Print(bool header, bool page_numbers, const std::string& from = "", const std::string& to = "") {
+  void Print(bool header, bool page_numbers, const std::string& from = "", const std::string& to = "",
+             const char* picture = nullptr) {
     ASSERT_TRUE(session_.ChooseMenu("File", "Print...")) << session_.Error();
     ASSERT_TRUE(session_.ExpectWindow("Print"));
     if (header) {
@@ -68,10 +70,12 @@ class PrintJobTest : public ProgramTest {
       ASSERT_TRUE(session_.ClickControl(IDC_PRINT_FROM));
       ASSERT_TRUE(session_.Type(from + "\t" + to));
     }
+    if (picture) screen_checks::KeepScreenshot(session_, temp_, picture);
     ASSERT_TRUE(session_.Key("enter"));
   }
-  void GiveFileName(const std::string& path) {
+  void GiveFileName(const std::string& path, const char* picture = nullptr) {
     ASSERT_TRUE(session_.ExpectWindow("Print to File")) << session_.Dump();
+    if (picture) screen_checks::KeepScreenshot(session_, temp_, picture);
     ASSERT_TRUE(session_.Type(path + "\n"));
   }
 
@@ -105,8 +109,8 @@ class PrintJobTest : public ProgramTest {
 TEST_F(PrintJobTest, AThousandRecordsWithHeaderAndPageNumbersGoToAPdfFile) {
   StartOn(1000);
   const std::string target = temp_.file("collection.pdf");
-  Print(true, true);
-  GiveFileName(target);
+  Print(true, true, "", "", "print.png");
+  GiveFileName(target, "print-to-file.png");
   ASSERT_TRUE(session_.ExpectTitle("Sonafile - BIG.SFD"));
   EXPECT_TRUE(IsWindowEnabled(MainWindow));
   EXPECT_FALSE(HasWindowWithText("Sonafile")) << "no message, no abort dialog left";
@@ -126,6 +130,9 @@ TEST_F(PrintJobTest, AThousandRecordsWithHeaderAndPageNumbersGoToAPdfFile) {
     EXPECT_EQ(words.substr(words.size() - footer.size()), footer) << "page " << n;
   }
   EXPECT_EQ(n, 143);
+  // The first page as paper shows it, for docs/screens.md.
+  if (const char* pictures = std::getenv("SONAFILE_SCREENSHOT_DIR"))
+    Output({"pdftoppm", "-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", target, std::string(pictures) + "/printed-page"});
 }
 
 TEST_F(PrintJobTest, ARangeOnThePostScriptPrinterFillsExactlyItsPages) {
@@ -190,6 +197,7 @@ TEST_F(PrintJobTest, AbortHalfWayLeavesNoFileAndSaysSo) {
   EXPECT_TRUE(HasWindowWithText("'BIG.SFD' on the"));
   EXPECT_TRUE(HasWindowWithText("PDF Printer on FILE:"));
   EXPECT_FALSE(IsWindowEnabled(MainWindow));
+  screen_checks::KeepScreenshot(session_, temp_, "abort.png");
   HWND abort_dialog = AbortDlg;
   ASSERT_NE(abort_dialog, 0);
   RECT r;

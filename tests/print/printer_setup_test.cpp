@@ -1,6 +1,7 @@
 // The Printer setup command end to end: the list WIN.INI gives, the choice, the drivers' own
 // setup through the Setup button, the messages, and what becomes of the printer in use.
 #include "../e2e/program_session.h"
+#include "../e2e/screen_checks.h"
 #include "platform_testing.h"
 #include "print/print_job.h"
 #include "print/printer_setup.h"
@@ -135,12 +136,14 @@ TEST_F(PrinterSetupTest, ADoubleClickDoesWhatOkDoesAndOkTakesTheDriversSettingsW
 TEST_F(PrinterSetupTest, SetupOpensEachDriversOwnDialogAndGivesTheDefaultBackToOk) {
   Start(print_test::kPlainWinIni);
   OpenSetup();
+  screen_checks::KeepScreenshot(session_, temp_, "printer-setup.png");
   HWND dialog = session_.ActiveWindow();
   // The PDF driver's dialog: Letter, landscape.
   ASSERT_TRUE(session_.ClickControl(IDC_PRINTER_SETUP));
   ASSERT_TRUE(session_.ExpectWindow("PDF Printer on FILE:")) << session_.Dump();
   ASSERT_TRUE(session_.ClickControl(102));
   ASSERT_TRUE(session_.ClickControl(112));
+  screen_checks::KeepScreenshot(session_, temp_, "printer-driver-setup.png");
   ASSERT_TRUE(session_.Key("enter"));
   ASSERT_EQ(session_.ActiveWindow(), dialog);
   EXPECT_EQ(LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0)), IDOK);
