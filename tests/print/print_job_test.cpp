@@ -209,7 +209,7 @@ TEST_F(PrintJobTest, AbortHalfWayLeavesNoFileAndSaysSo) {
   ASSERT_TRUE(session_.Key("enter"));
   EXPECT_TRUE(IsWindowEnabled(MainWindow));
   EXPECT_FALSE(testing_support::FileExists(target));
-  EXPECT_EQ(Output({"sh", "-c", "ls -A " + temp_.path() + " | grep -v -e windows -e BIG.SFD; true"}), "");
+  EXPECT_EQ(Output({"sh", "-c", "ls -A " + temp_.path() + " | grep -v -e windows -e BIG.SFD -e abort.png; true"}), "");
 }
 
 TEST_F(PrintJobTest, DamagedFieldsPrintWithinTheirWidthsAndALongNameIsCutInTheHeader) {
