@@ -57,6 +57,7 @@ bool Session::Start(const platform::Program& program, const std::vector<std::str
   user::SetIntegratedMode(integrated_);
   host_ = std::make_unique<host::HeadlessHost>();
   host_->SetController(this);
+  host_->RequestScale(scale_);
   program_ = program;
   command_line_ = platform::CommandLineFromArguments(args);
   width_ = w;
@@ -143,9 +144,17 @@ bool Session::NeedProgram() {
 
 bool Session::OnScreen(int x, int y) {
   const gfx::Surface& screen = user::Screen();
-  if (x >= 0 && y >= 0 && x < screen.width() && y < screen.height()) return true;
-  return Fail("(" + std::to_string(x) + "," + std::to_string(y) + ") is outside the " + std::to_string(screen.width()) +
-              "x" + std::to_string(screen.height()) + " screen");
+  const int w = screen.width() * HostScale(), h = screen.height() * HostScale();
+  if (x >= 0 && y >= 0 && x < w && y < h) return true;
+  return Fail("(" + std::to_string(x) + "," + std::to_string(y) + ") is outside the " + std::to_string(w) + "x" +
+              std::to_string(h) + " screen");
+}
+
+// A point in screen coordinates as the host's pixel at its middle.
+static void ToHostPixel(int* x, int* y, int scale) {
+  POINT o = user::SurfaceOrigin();
+  *x = (*x - o.x) * scale + scale / 2;
+  *y = (*y - o.y) * scale + scale / 2;
 }
 
 bool Session::Inject(host::Event e, uint32_t step) {
@@ -314,9 +323,9 @@ bool Session::ControlCentre(int id, int* x, int* y) {
   platform::WindowInfo control;
   if (!RequireControl(id, &control)) return false;
   if (!control.visible) return Fail("control #" + std::to_string(id) + " of " + Quote(ActiveTitle()) + " is hidden");
-  // Screen coordinates to the host's pixels.
-  *x = (control.rect.left + control.rect.right) / 2 - user::SurfaceOrigin().x;
-  *y = (control.rect.top + control.rect.bottom) / 2 - user::SurfaceOrigin().y;
+  *x = (control.rect.left + control.rect.right) / 2;
+  *y = (control.rect.top + control.rect.bottom) / 2;
+  ToHostPixel(x, y, HostScale());
   return true;
 }
 
@@ -357,8 +366,9 @@ bool Session::Wheel(int x, int y, int notches) {
 // ---- Menus ----
 
 bool Session::ClickRect(const RECT& r) {
-  POINT o = user::SurfaceOrigin();
-  return Click((r.left + r.right) / 2 - o.x, (r.top + r.bottom) / 2 - o.y);
+  int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  ToHostPixel(&x, &y, HostScale());
+  return Click(x, y);
 }
 
 bool Session::ChooseMenu(const std::string& popup, const std::string& item) {
@@ -419,7 +429,8 @@ bool Session::SetHostState(host::WindowState state) {
   if (state != host::WindowState::Maximized) return true;
   // The desktop's window manager then gives the window the whole screen.
   gfx::Rect d = host_->DisplayArea();
-  return MoveHostWindow(d.left, d.top) && Resize(d.width(), d.height());
+  const int k = HostScale();
+  return MoveHostWindow(d.left * k, d.top * k) && Resize(d.width() * k, d.height() * k);
 }
 
 bool Session::Terminate() {
@@ -558,11 +569,15 @@ std::string Session::Dump() const {
 
 bool Session::Screenshot(const std::string& host_path) {
   if (!NeedProgram()) return false;
-  if (!gdi::WritePng(user::Screen(), host_path)) return Fail("the screenshot could not be written to " + host_path);
+  if (!gdi::WritePng(user::Screen(), host_path, nullptr, HostScale()))
+    return Fail("the screenshot could not be written to " + host_path);
   return true;
 }
 
-uint32_t Session::Pixel(int x, int y) const { return Running() ? user::Screen().get(x, y) & 0xFFFFFF : 0; }
+uint32_t Session::Pixel(int x, int y) const {
+  const int k = HostScale();
+  return Running() ? user::Screen().get(host::ScaleDown(x, k), host::ScaleDown(y, k)) & 0xFFFFFF : 0;
+}
 
 // ---- Checks ----
 

@@ -74,6 +74,10 @@ class Session final : private host::HeadlessController {
   // The main window as the host window (set before Start): the desktop's window manager moves,
   // sizes, maximizes, minimizes and restores it; Resize sizes it.
   void SetIntegrated(bool integrated) { integrated_ = integrated; }
+  // The host shows every pixel as a scale x scale block (set before Start). Every position the
+  // session takes or gives (clicks, pixels, sizes, screenshots) is then in the host's pixels,
+  // as a user's pointer would be.
+  void SetScale(int scale) { scale_ = scale; }
   bool MoveHostWindow(int x, int y);
   bool SetHostState(host::WindowState state);
   bool Resize(int w, int h);                  // the user resized the host window
@@ -140,6 +144,8 @@ class Session final : private host::HeadlessController {
   std::string error_;
   bool lost_reported_ = false;
   bool integrated_ = false;
+  int scale_ = 1;
+  int HostScale() const { return host_ ? host_->Scale() : 1; }
   int pointer_x_ = -1, pointer_y_ = -1;
   std::optional<uint32_t> last_press_;
 };

@@ -36,7 +36,8 @@ gfx::Surface* BitmapSurface(HBITMAP bitmap);
 constexpr uint32_t kTransparentPixel = 0xFF000000u;
 HBITMAP BitmapFromXpm(const char* const* xpm);  // a colour bitmap; 0 when the picture is malformed
 bool ParseXpm(const char* const* xpm, gfx::Surface& out, std::string* error = nullptr);
-bool WritePng(const gfx::Surface& surface, const std::string& host_path, std::string* error = nullptr);
+// scale: each pixel written as a block of scale x scale, as a scaled host window shows it.
+bool WritePng(const gfx::Surface& surface, const std::string& host_path, std::string* error = nullptr, int scale = 1);
 
 // The screen's resolution: 96 dots per inch.
 constexpr int kScreenDpi = 96;

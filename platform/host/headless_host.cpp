@@ -57,6 +57,7 @@ bool HeadlessHost::Pop(Event& out) {
   if (queue_.empty()) return false;
   out = queue_.front();
   queue_.pop_front();
+  ScaleEventDown(out, scale_);
   if (out.type == EventType::Resize) {
     w_ = out.w;
     h_ = out.h;

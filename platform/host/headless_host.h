@@ -4,6 +4,7 @@
 #pragma once
 #include "host/host.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -42,6 +43,9 @@ class HeadlessHost final : public Host {
   gfx::Rect DisplayArea() override { return {0, 0, open_w_, open_h_}; }
   void PlaceWindow(const gfx::Rect& r) override { window_ = r; }
   void SetWindowState(WindowState state) override { state_ = state; }
+  // Events pushed are in host pixels, the scale's blocks; they reach the program divided back.
+  void RequestScale(int scale) override { scale_ = std::clamp(scale, 1, kMaxScale); }
+  int Scale() const override { return scale_; }
   const gfx::Rect& WindowArea() const { return window_; }
   // As the desktop's window manager would know it: what the platform asked for, or the last
   // state handed to the program.
@@ -86,6 +90,7 @@ class HeadlessHost final : public Host {
   bool open_ = false;
   int w_ = 0, h_ = 0;
   int open_w_ = 0, open_h_ = 0;
+  int scale_ = 1;
   gfx::Rect window_;
   WindowState state_ = WindowState::Normal;
   int frames_ = 0;

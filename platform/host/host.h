@@ -79,7 +79,25 @@ class Host {
   virtual gfx::Rect DisplayArea() { return {}; }
   virtual void PlaceWindow(const gfx::Rect& client_area) { (void)client_area; }
   virtual void SetWindowState(WindowState state) { (void)state; }
+
+  // For screens of high resolution: every pixel of the platform's screen is shown as a block of
+  // scale x scale, crisp, and whatever the host reports (the pointer, the host window's size
+  // and place, the display area) is divided back, so that nothing above the host knows of it.
+  // Asked for before Open; 0 lets the host choose from the display's DPI when it knows it.
+  virtual void RequestScale(int scale) { (void)scale; }
+  virtual int Scale() const { return 1; }
 };
+
+constexpr int kMaxScale = 3;
+
+// The scale for a display of dpi dots per inch (0 or less when unknown) and width x height
+// pixels: the whole multiple of 96 dpi nearest to it, from 1 to kMaxScale, but never so large
+// that fewer than 800 x 600 of the platform's pixels would fit on it.
+int ScaleForDisplay(float dpi, int width, int height);
+// n / scale rounded down (towards minus infinity: a pointer left of the window stays left of it).
+int ScaleDown(int n, int scale);
+// An event's positions and sizes from host pixels to the platform's.
+void ScaleEventDown(Event& e, int scale);
 
 constexpr uint32_t kIconTransparent = 0xFF000000;
 

@@ -3,11 +3,14 @@
 #include "driver/session.h"
 #include "gdi/gdi_internal.h"
 #include "host/entry.h"
+#include "kernel/kernel_internal.h"
 #include "user/user_internal.h"
 
 #include <cctype>
 #include <cstdio>
 #include <iostream>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -17,6 +20,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   int desktop = -1;  // 1: a virtual desktop in the window; 0: the main window is the window; -1: the host's own way
+  int scale = 0;     // 1 to host::kMaxScale; 0: not given
   std::string script;
   std::string screenshot;
   int width = 1024, height = 768;
@@ -64,6 +68,14 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
       o->headless = true;
     } else if (a == "--screenshot") {
       if (!value(&o->screenshot)) return false;
+    } else if (a == "--scale") {
+      std::string n;
+      if (!value(&n)) return false;
+      if (n.size() != 1 || n[0] < '1' || n[0] > '0' + host::kMaxScale) {
+        *error = "--scale wants a whole number from 1 to " + std::to_string(host::kMaxScale) + ", not \"" + n + "\"";
+        return false;
+      }
+      o->scale = n[0] - '0';
     } else if (a == "--size") {
       std::string size;
       if (!value(&size)) return false;
@@ -105,12 +117,15 @@ void PrintUsage(const char* name, std::ostream& out) {
             << "                      window (the default of --headless)\n"
             << "  --no-desktop        the main window is the window (the default in a window; with\n"
             << "                      --headless, --size is the screen it stands on)\n"
+            << "  --scale N           show every pixel as an N x N block, for screens of high\n"
+            << "                      resolution (1 to " << host::kMaxScale << "); in a window without it, Scale= in the\n"
+            << "                      [Display] section of WIN.INI, else chosen from the screen's DPI\n"
             << "  --                  everything after it goes to the program\n"
             << "  --help              this text\n";
 }
 
-bool WriteScreenshot(const std::string& path) {
-  if (gdi::WritePng(user::Screen(), path)) return true;
+bool WriteScreenshot(const std::string& path, int scale) {
+  if (gdi::WritePng(user::Screen(), path, nullptr, scale)) return true;
   std::cerr << "The screenshot could not be written to " << path << ".\n";
   return false;
 }
@@ -133,11 +148,16 @@ class ScreenshotOnClose final : public host::Host {
   std::string ClipboardText() override { return inner_.ClipboardText(); }
   const char* Name() const override { return inner_.Name(); }
   std::string Error() const override { return inner_.Error(); }
+  gfx::Rect DisplayArea() override { return inner_.DisplayArea(); }
+  void PlaceWindow(const gfx::Rect& r) override { inner_.PlaceWindow(r); }
+  void SetWindowState(host::WindowState s) override { inner_.SetWindowState(s); }
+  void RequestScale(int scale) override { inner_.RequestScale(scale); }
+  int Scale() const override { return inner_.Scale(); }
 
  private:
   bool Seen(bool got, const host::Event& e) {
     if (got && (e.type == host::EventType::Close || e.type == host::EventType::Terminate) && !written_) {
-      WriteScreenshot(path_);
+      WriteScreenshot(path_, inner_.Scale());
       written_ = true;
     }
     return got;
@@ -147,8 +167,20 @@ class ScreenshotOnClose final : public host::Host {
   bool written_ = false;
 };
 
+// The platform's own setting for the scale, WIN.INI's [Display] Scale (0 or missing: from the
+// screen's DPI). Read only when the file is there: made afresh, it is the platform's to make,
+// with its printers, once it runs.
+int ScaleSetting() {
+  std::string path = kernel::FindInDirectory(kernel::WindowsDirectory(), "WIN.INI");
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  int n = static_cast<int>(GetProfileInt("Display", "Scale", 0));
+  return n >= 1 && n <= host::kMaxScale ? n : 0;
+}
+
 int RunInWindow(const Options& o, const Program& program) {
   std::unique_ptr<host::Host> sdl = host::CreateSdlHost();
+  sdl->RequestScale(o.scale > 0 ? o.scale : ScaleSetting());
   if (!sdl->Open(o.width, o.height)) {
     std::cerr << DisplayName(program.name, false) << " cannot open a window: " << sdl->Error()
               << ". Run with --headless for a window-less run.\n";
@@ -161,7 +193,7 @@ int RunInWindow(const Options& o, const Program& program) {
     h = wrapper.get();
   }
   RunOutcome outcome = RunOnHost(*h, program, CommandLineFromArguments(o.arguments), o.width, o.height, [&] {
-    if (wrapper && !wrapper->written()) WriteScreenshot(o.screenshot);
+    if (wrapper && !wrapper->written()) WriteScreenshot(o.screenshot, sdl->Scale());
   });
   if (!outcome.error.empty()) {
     std::cerr << DisplayName(program.name, false) << ": " << outcome.error << "\n";
@@ -186,6 +218,7 @@ int RunHeadless(const Options& o, const Program& program) {
   }
   driver::Session session;
   session.SetIntegrated(user::IntegratedMode());
+  session.SetScale(o.scale > 0 ? o.scale : 1);
   if (!session.Start(program, o.arguments, o.width, o.height)) {
     std::cerr << DisplayName(program.name, false) << ": " << session.Error() << "\n";
     return 1;

@@ -1,9 +1,11 @@
 // The desktop host: one resizable SDL window whose client area is the platform's screen.
 #include "host/host.h"
 #include "host/sdl_keys.h"
+#include "host/sdl_x11.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -29,6 +31,8 @@ class SdlHost final : public Host {
   gfx::Rect DisplayArea() override;
   void PlaceWindow(const gfx::Rect& client_area) override;
   void SetWindowState(WindowState state) override;
+  void RequestScale(int scale) override { requested_scale_ = scale; }
+  int Scale() const override { return scale_; }
 
  private:
   bool Fail(const char* what);
@@ -37,17 +41,25 @@ class SdlHost final : public Host {
   bool Pop(Event& out);
   void Translate(const SDL_Event& e);
   WindowState CurrentState() const;
+  bool FrameMovedTheWindow(int x, int y);
   void Queue(Event ev, uint32_t time) {
     ev.time = time;
+    ScaleEventDown(ev, scale_);
     pending_.push_back(ev);
   }
+  int ChooseScale() const;
 
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texture_w_ = 0, texture_h_ = 0;
+  int requested_scale_ = 0;
+  int scale_ = 1;
   bool shown_ = false;
+  bool placed_ = false;  // the platform gave the window a place while it was hidden
+  int placed_x_ = 0, placed_y_ = 0;
+  int replace_moves_ = 0;  // moves after the first show that may still be the frame's doing
   std::string title_;
   std::array<SDL_Cursor*, 10> cursors_{};
   std::deque<Event> pending_;
@@ -96,6 +108,9 @@ bool SdlHost::Open(int w, int h) {
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) return Fail("SDL could not create the window");
+  // Still hidden: sized for the scale before anyone sees it.
+  scale_ = ChooseScale();
+  if (scale_ > 1) SDL_SetWindowSize(window_, w * scale_, h * scale_);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) return Fail("SDL could not create a renderer");
   if (!EnsureTexture(w, h)) return false;
@@ -105,12 +120,21 @@ bool SdlHost::Open(int w, int h) {
   return true;
 }
 
+int SdlHost::ChooseScale() const {
+  if (requested_scale_ > 0) return std::min(requested_scale_, kMaxScale);
+  float diagonal = 0, horizontal = 0, vertical = 0;
+  SDL_Rect r{0, 0, 0, 0};
+  if (SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0) horizontal = ScreenDpiFromX11(window_);
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) return 1;
+  return ScaleForDisplay(horizontal, r.w, r.h);
+}
+
 gfx::Rect SdlHost::DisplayArea() {
   if (!window_) return {};
   int display = SDL_GetWindowDisplayIndex(window_);
   SDL_Rect r;
   if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) return {};
-  return {r.x, r.y, r.x + r.w, r.y + r.h};
+  return {ScaleDown(r.x, scale_), ScaleDown(r.y, scale_), ScaleDown(r.x + r.w, scale_), ScaleDown(r.y + r.h, scale_)};
 }
 
 void SdlHost::PlaceWindow(const gfx::Rect& r) {
@@ -118,8 +142,17 @@ void SdlHost::PlaceWindow(const gfx::Rect& r) {
   int x, y, w, h;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_GetWindowSize(window_, &w, &h);
-  if (w != r.width() || h != r.height()) SDL_SetWindowSize(window_, r.width(), r.height());
-  if (x != r.left || y != r.top) SDL_SetWindowPosition(window_, r.left, r.top);
+  // Compared in the platform's pixels: a window a pixel or two off the grid of blocks is not
+  // moved for it.
+  if (ScaleDown(w, scale_) != r.width() || ScaleDown(h, scale_) != r.height())
+    SDL_SetWindowSize(window_, r.width() * scale_, r.height() * scale_);
+  if (ScaleDown(x, scale_) != r.left || ScaleDown(y, scale_) != r.top)
+    SDL_SetWindowPosition(window_, r.left * scale_, r.top * scale_);
+  if (!shown_) {
+    placed_ = true;
+    placed_x_ = r.left * scale_;
+    placed_y_ = r.top * scale_;
+  }
 }
 
 void SdlHost::SetWindowState(WindowState state) {
@@ -146,12 +179,14 @@ bool SdlHost::EnsureTexture(int w, int h) {
   texture_w_ = texture_ ? w : 0;
   texture_h_ = texture_ ? h : 0;
   if (!texture_) return Fail("SDL could not create the screen texture");
+  // Scaled, each pixel becomes a block: never smoothed into its neighbours.
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   return true;
 }
 
 void SdlHost::Show() {
   SDL_RenderClear(renderer_);
-  SDL_Rect dst{0, 0, texture_w_, texture_h_};
+  SDL_Rect dst{0, 0, texture_w_ * scale_, texture_h_ * scale_};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
 }
@@ -174,7 +209,24 @@ void SdlHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
     // Shown only once there is a picture, so the user never sees an empty window.
     SDL_ShowWindow(window_);
     shown_ = true;
+    // A window manager places a new window's frame where the window was to be, so its area
+    // lands lower by the caption, and every start would creep down the screen. Once the frame
+    // is known (below), the place is asked for again.
+    replace_moves_ = placed_ ? 8 : 0;
   }
+}
+
+// Whether the window, just shown, stands lower and to the right of its place by exactly its
+// frame: then it is put back where it was to be, and the move is not the program's news.
+bool SdlHost::FrameMovedTheWindow(int x, int y) {
+  --replace_moves_;
+  if (x == placed_x_ && y == placed_y_) return false;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || (top == 0 && left == 0)) return false;
+  replace_moves_ = 0;
+  if (x != placed_x_ + left || y != placed_y_ + top) return false;  // the window manager chose another place
+  SDL_SetWindowPosition(window_, placed_x_, placed_y_);
+  return true;
 }
 
 // SDL has read every event the desktop sent so far when it hands out the first of them, so the
@@ -208,6 +260,7 @@ void SdlHost::Translate(const SDL_Event& e) {
           Queue(ev, t);
           break;
         case SDL_WINDOWEVENT_MOVED:
+          if (replace_moves_ > 0 && FrameMovedTheWindow(e.window.data1, e.window.data2)) break;
           ev.type = EventType::Moved;
           ev.x = e.window.data1;
           ev.y = e.window.data2;

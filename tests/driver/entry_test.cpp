@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <tuple>
 #include <sys/wait.h>
 
 namespace {
@@ -47,6 +49,8 @@ TEST(Entry, ReportsBadOptionsScriptsAndAMissingDisplayClearly) {
       {"cd " + dir.path() + " && " + bin + " --headless --script " + dir.file("odd.sfs") + " -- --odd.sfd", 0, ""},
       {bin + " --size 10x10", 2, "--size wants WIDTHxHEIGHT"},
       {bin + " --size 800", 2, "--size wants WIDTHxHEIGHT"},
+      {bin + " --scale 4", 2, "--scale wants a whole number from 1 to 3, not \"4\""},
+      {bin + " --scale", 2, "--scale needs a value"},
       {bin + " --script", 2, "--script needs a value"},
       {bin + " --script " + dir.file("missing.sfs"), 2, "cannot read the script " + dir.file("missing.sfs")},
       {bin + " --script " + dir.file("bad.sfs"), 2,
@@ -70,15 +74,19 @@ TEST(Entry, ReportsBadOptionsScriptsAndAMissingDisplayClearly) {
 TEST(Entry, WritesTheScreenWhenAHeadlessRunEnds) {
   testing_support::TempDir dir;
   std::string png = dir.file("screen.png");
-  Outcome run = RunSonafile(std::string(SONAFILE_BINARY) + " --headless --size 640x480 --screenshot " + png);
-  EXPECT_EQ(run.status, 0) << run.output;
-  std::vector<unsigned char> bytes = testing_support::ReadBytes(png);
-  ASSERT_GE(bytes.size(), 24u) << run.output;
-  EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
-  // The size from --size: the PNG header's width and height, big-endian.
-  auto word = [&](size_t at) { return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]; };
-  EXPECT_EQ(word(16), 640);
-  EXPECT_EQ(word(20), 480);
+  // The size from --size, at the scale from --scale: the PNG header's width and height.
+  for (auto [scale, w, h] : {std::tuple{1, 640, 480}, std::tuple{2, 1280, 960}}) {
+    SCOPED_TRACE(scale);
+    Outcome run = RunSonafile(std::string(SONAFILE_BINARY) + " --headless --size 640x480 --scale " +
+                              std::to_string(scale) + " --screenshot " + png);
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::vector<unsigned char> bytes = testing_support::ReadBytes(png);
+    ASSERT_GE(bytes.size(), 24u) << run.output;
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+    auto word = [&](size_t at) { return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]; };
+    EXPECT_EQ(word(16), w);
+    EXPECT_EQ(word(20), h);
+  }
 }
 
 }  // namespace

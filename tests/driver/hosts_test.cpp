@@ -172,3 +172,83 @@ TEST_F(SdlHostTest, PresentsScreensOfAnySizeAndKeepsTheClipboard) {
 }
 
 }  // namespace
+
+TEST(PixelScale, TheDisplaysDpiChoosesAWholeScaleThatLeavesRoomEnough) {
+  struct Case {
+    float dpi;
+    int w, h;
+    int scale;
+  } cases[] = {
+      {0, 3840, 2160, 1},      // not known
+      {96, 1920, 1080, 1},     {120, 1920, 1080, 1},
+      {144, 2880, 1800, 2},    // half way rounds up
+      {192, 3840, 2160, 2},    {192, 1366, 768, 1},  // 2x would leave 683 x 384
+      {288, 3840, 2160, 3},    {288, 2560, 1440, 2},  // 3x would leave 853 x 480
+      {500, 7680, 4320, 3},    // no more than 3x
+      {20000, 3840, 2160, 1},  // a display that tells nonsense
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::ScaleForDisplay(c.dpi, c.w, c.h), c.scale) << c.dpi << " " << c.w;
+  // Host pixels to the platform's round down, also left of and above the window.
+  EXPECT_EQ(host::ScaleDown(5, 2), 2);
+  EXPECT_EQ(host::ScaleDown(-1, 2), -1);
+  EXPECT_EQ(host::ScaleDown(-4, 3), -2);
+}
+
+// At 2x the window is twice the screen, each pixel a crisp 2 x 2 block of the window's picture,
+// and the pointer and the window's size reach the platform halved.
+TEST(SdlHostScale, ShowsEveryPixelAsABlockAndHalvesWhatItReports) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::unique_ptr<host::Host> sdl = host::CreateSdlHost();
+  sdl->RequestScale(2);
+  ASSERT_TRUE(sdl->Open(40, 30)) << sdl->Error();
+  EXPECT_EQ(sdl->Scale(), 2);
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 80);
+  EXPECT_EQ(h, 60);
+
+  // A one-pixel checkerboard: any smoothing would blur it into grey.
+  gfx::Surface screen(40, 30, 0);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) screen.set(x, y, (x + y) % 2 ? 0xFFFFFF : 0x000080);
+  sdl->Present(screen, screen.bounds());
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->w, 80);
+  ASSERT_EQ(SDL_LockSurface(shown), 0);
+  int wrong = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x) {
+      Uint32 p = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(shown->pixels) + y * shown->pitch + x * 4);
+      Uint8 r, g, b;
+      SDL_GetRGB(p, shown->format, &r, &g, &b);
+      uint32_t rgb = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+      wrong += rgb != screen.get(x / 2, y / 2);
+    }
+  SDL_UnlockSurface(shown);
+  EXPECT_EQ(wrong, 0);
+
+  host::Event e;
+  while (sdl->PollEvent(e)) {
+  }
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 11;
+  motion.motion.y = 13;
+  SDL_Event resize{};
+  resize.type = SDL_WINDOWEVENT;
+  resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resize.window.data1 = 101;
+  resize.window.data2 = 64;
+  for (SDL_Event pushed : {motion, resize}) ASSERT_EQ(SDL_PushEvent(&pushed), 1) << SDL_GetError();
+  std::vector<host::Event> got;
+  while (sdl->PollEvent(e)) got.push_back(e);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].x, 5);
+  EXPECT_EQ(got[0].y, 6);
+  EXPECT_EQ(got[1].w, 50);
+  EXPECT_EQ(got[1].h, 32);
+}

@@ -3,6 +3,7 @@
 // restores it, the settings keep its normal placement, and boxes stand over it inside it.
 #include "host/headless_host.h"
 #include "listview/list_view.h"
+#include "png_reader.h"
 #include "program_session.h"
 #include "shell/main_window.h"
 #include "user/user_internal.h"
@@ -19,11 +20,11 @@ namespace {
 
 class HostWindowTest : public ProgramTest {
  protected:
-  void Start(const std::string& win_pos = "") {
+  void Start(const std::string& win_pos = "", bool integrated = true) {
     if (!win_pos.empty())
       std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\nWinPos=" << win_pos << "\n";
     std::filesystem::copy_file(SONAFILE_FIXTURES "/rock.sfd", temp_.file("rock.sfd"));
-    session_.SetIntegrated(true);
+    session_.SetIntegrated(integrated);
     ASSERT_TRUE(session_.Start(kSonafile, {temp_.file("rock.sfd")}, 1280, 1024)) << session_.Error();
   }
   host::HeadlessHost& Host() { return *session_.Host(); }
@@ -195,5 +196,52 @@ TEST_F(HostWindowTest, TheDesktopsWordOnAMaximizedWindowHoldsInWhateverOrderItCo
     }
     session_.End();
     std::filesystem::remove(temp_.file("rock.sfd"));
+  }
+}
+
+// At 2x on a screen of high resolution, in the window and on the desktop of its own: the host
+// shows each pixel as a block, and where the user points and the sizes the desktop gives are
+// the host's pixels, halved for the program.
+TEST_F(HostWindowTest, AtTwiceTheScaleTheUserPointsAndTheDesktopSizesInTheHostsPixels) {
+  for (bool integrated : {false, true}) {
+    SCOPED_TRACE(integrated ? "integrated" : "desktop");
+    SetUp();
+    session_.SetScale(2);
+    Start("100 80 400 300", integrated);
+    // The list's second record (row 2 under the header band), clicked where the host shows it.
+    POINT p{40, 2 * LineHeight + LineHeight / 2};
+    ClientToScreen(ListWindow, &p);
+    const POINT o = user::SurfaceOrigin();
+    ASSERT_TRUE(session_.Click((p.x - o.x) * 2 + 1, (p.y - o.y) * 2 + 1)) << session_.Error();
+    EXPECT_EQ(HighlightRow, 2);
+
+    ASSERT_TRUE(session_.Screenshot(temp_.file("shot.png"))) << session_.Error();
+    int w = 0, h = 0;
+    std::vector<uint32_t> shot = testing_support::ReadPng(temp_.file("shot.png"), w, h);
+    const gfx::Surface& screen = user::Screen();
+    ASSERT_EQ(w, screen.width() * 2);
+    ASSERT_EQ(h, screen.height() * 2);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) wrong += shot[static_cast<size_t>(y) * w + x] != (screen.get(x / 2, y / 2) & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0);
+    if (!integrated) {
+      session_.End();
+      std::filesystem::remove(temp_.file("rock.sfd"));
+      continue;
+    }
+
+    EXPECT_EQ(MainRect(), (gfx::Rect{100, 80, 500, 380}));
+    EXPECT_EQ(Host().WindowArea(), MainRect());
+    ASSERT_TRUE(session_.Resize(1001, 700)) << session_.Error();
+    ASSERT_TRUE(session_.MoveHostWindow(301, 200)) << session_.Error();
+    EXPECT_EQ(MainRect(), (gfx::Rect{150, 100, 650, 450}));
+    ASSERT_TRUE(session_.SetHostState(host::WindowState::Maximized)) << session_.Error();
+    EXPECT_EQ(MainRect(), (gfx::Rect{0, 0, 1280, 1024}));
+    ASSERT_TRUE(session_.SetHostState(host::WindowState::Normal)) << session_.Error();
+    // Saved in the program's own pixels, where the next start at 2x puts it back.
+    ASSERT_TRUE(session_.Close()) << session_.Error();
+    ASSERT_TRUE(session_.ExpectExit(0)) << session_.Error();
+    EXPECT_EQ(SavedWinPos(), "150 100 500 350");
   }
 }

@@ -1,9 +1,8 @@
 // Pictures in and out: XPM text from the resources, PNG files for screenshots, LoadBitmap.
 #include "gdi_fixture.h"
 #include "kernel/kernel_internal.h"
+#include "png_reader.h"
 #include "test_support.h"
-
-#include <png.h>
 
 #include <cstdio>
 #include <string>
@@ -81,20 +80,7 @@ TEST_F(BitmapFiles, MalformedXpmIsRefusedWithAReason) {
   EXPECT_FALSE(gdi::ParseXpm(nullptr, s));
 }
 
-std::vector<uint32_t> ReadPng(const std::string& path, int& w, int& h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<uint32_t> out;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return out;
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-    out.push_back((uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2]);
-  return out;
-}
+using testing_support::ReadPng;
 
 TEST_F(BitmapFiles, PngRoundTrip) {
   testing_support::TempDir dir;
