@@ -51,11 +51,17 @@ TEST_F(DriverEntriesTest, ExtDeviceModeGivesItsSizeItsDefaultsAndTakesCommonSett
     // Something that is not a DEVMODE at all is refused.
     DEVMODE junk{};
     seen.results.push_back(e.ext(0, e.module, &merged, kDevice, kFile, &junk, nullptr, DM_IN_BUFFER | DM_OUT_BUFFER));
+    // DM_UPDATE makes the settings the device's defaults and tells every window.
+    seen.results.push_back(e.ext(0, e.module, nullptr, kDevice, kFile, &in, nullptr, DM_IN_BUFFER | DM_UPDATE));
+    char orientation[16];
+    GetProfileString("PDF Printer,FILE:", "Orientation", "", orientation, sizeof orientation);
+    seen.results.push_back(std::strcmp(orientation, "Landscape") == 0);
     FreeLibrary(e.module);
   });
   ASSERT_TRUE(seen.done);
   EXPECT_EQ(seen.results, (std::vector<int>{static_cast<int>(sizeof(DEVMODE)), IDOK, DMPAPER_LEGAL, 1, IDOK,
-                                            DMORIENT_LANDSCAPE, 3, DMPAPER_LEGAL, -1}));
+                                            DMORIENT_LANDSCAPE, 3, DMPAPER_LEGAL, -1, IDOK, 1}));
+  EXPECT_EQ(seen.devmode_changes, (std::vector<std::string>{kDevice}));
 }
 
 TEST_F(DriverEntriesTest, ExtDeviceModeDialogChangesTheSettingsOnOkOnly) {

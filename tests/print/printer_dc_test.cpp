@@ -191,6 +191,34 @@ TEST_F(PrinterDcTest, AnExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(Words(PdfText(target)), "Title: Replaced");
 }
 
+// A file takes its copies as the document repeated, on pages of the chosen paper and orientation.
+TEST_F(PrinterDcTest, CopiesOnAFileRepeatTheDocumentOnThePaperChosen) {
+  const std::string target = dir.file("copies.pdf");
+  Start([] {
+    DEVMODE dm{};
+    std::strcpy(dm.dmDeviceName, "PDF Printer");
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_COPIES | DM_ORIENTATION | DM_PAPERSIZE;
+    dm.dmCopies = 2;
+    dm.dmOrientation = DMORIENT_LANDSCAPE;
+    dm.dmPaperSize = DMPAPER_A4;
+    HDC dc = CreateDC("PDFDRV", "PDF Printer", "FILE:", &dm);
+    seen.results.push_back(StartDoc(dc));
+    for (const char* text : {"Title:     One", "Title:     Two"}) {
+      Line(dc, 2, text);
+      Escape(dc, NEWFRAME, 0, nullptr, nullptr);
+    }
+    seen.results.push_back(Escape(dc, ENDDOC, 0, nullptr, nullptr));
+    DeleteDC(dc);
+  });
+  ASSERT_TRUE(session.Type(target + "\n"));
+  ASSERT_TRUE(seen.done) << session.Dump();
+  EXPECT_EQ(PdfPages(target), 4);
+  EXPECT_EQ(Words(PdfText(target)), "Title: One Title: Two Title: One Title: Two");
+  std::string info = Output({"pdfinfo", target});
+  EXPECT_NE(info.find("841.92 x 595.2 pts"), std::string::npos) << info;
+}
+
 TEST_F(PrinterDcTest, PostScriptJobIsAcceptedByGhostscriptWithItsText) {
   if (!HaveProgram("gs")) GTEST_SKIP() << "Ghostscript is not installed";
   const std::string target = dir.file("list.ps");
