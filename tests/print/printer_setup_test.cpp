@@ -55,6 +55,7 @@ class PrinterSetupTest : public ProgramTest {
     POINT at = LineCentre(line);
     return session_.Click(at.x, at.y);
   }
+  // The packed blocks' words are compared as values (+x): a reference to one would be misaligned.
   PSSTRUCT Block() {
     PSSTRUCT copy{};
     if (void* p = GlobalLock(PrinterSettings)) {
@@ -110,7 +111,7 @@ TEST_F(PrinterSetupTest, ADoubleClickDoesWhatOkDoesAndOkTakesTheDriversSettingsW
   Start(print_test::kPlainWinIni);
   HGLOBAL before = PrinterSettings;
   ASSERT_NE(before, 0);
-  EXPECT_EQ(Block().ModeKind, MODE_NONE);
+  EXPECT_EQ(+Block().ModeKind, MODE_NONE);
   OpenSetup();
   EXPECT_EQ(Selected(), 0) << "the printer in use";
   ASSERT_TRUE(DoubleClickLine(1));  // PostScript Printer on FILE:
@@ -119,16 +120,16 @@ TEST_F(PrinterSetupTest, ADoubleClickDoesWhatOkDoesAndOkTakesTheDriversSettingsW
   EXPECT_STREQ(ps.Port, "FILE:");
   EXPECT_STREQ(ps.Driver, "PSDRV.DRV");
   EXPECT_STREQ(ps.DeviceData, "PostScript Printer");
-  EXPECT_EQ(ps.ModeKind, MODE_ENVIRONMENT);
-  EXPECT_EQ(ps.ModeSize, 0) << "no environment was ever set";
+  EXPECT_EQ(+ps.ModeKind, MODE_ENVIRONMENT);
+  EXPECT_EQ(+ps.ModeSize, 0) << "no environment was ever set";
   EXPECT_TRUE(PrintEnabled());
   // The next time the list opens on the printer in use, not the WIN.INI default.
   OpenSetup();
   EXPECT_EQ(Selected(), 1);
   ASSERT_TRUE(DoubleClickLine(0));
   ASSERT_TRUE(session_.ExpectTitle("Sonafile - ROCK.SFD"));
-  EXPECT_EQ(Block().ModeKind, MODE_DEVMODE);
-  EXPECT_EQ(BlockDevMode().dmSize, sizeof(DEVMODE));
+  EXPECT_EQ(+Block().ModeKind, MODE_DEVMODE);
+  EXPECT_EQ(+BlockDevMode().dmSize, sizeof(DEVMODE));
   // The driver's DEVMODE is smaller than the 64 bytes every block has room for.
   EXPECT_EQ(GlobalSize(PrinterSettings), sizeof(PSSTRUCT));
 }
@@ -158,9 +159,9 @@ TEST_F(PrinterSetupTest, SetupOpensEachDriversOwnDialogAndGivesTheDefaultBackToO
   ASSERT_TRUE(DoubleClickLine(1));
   ASSERT_TRUE(session_.ExpectTitle("Sonafile - ROCK.SFD")) << session_.Dump();
   PSSTRUCT ps = Block();
-  EXPECT_EQ(ps.ModeKind, MODE_ENVIRONMENT);
-  EXPECT_EQ(ps.ModeSize, static_cast<short>(sizeof(DEVMODE)));
-  EXPECT_EQ(BlockDevMode().dmPaperSize, DMPAPER_LEGAL);
+  EXPECT_EQ(+ps.ModeKind, MODE_ENVIRONMENT);
+  EXPECT_EQ(+ps.ModeSize, static_cast<short>(sizeof(DEVMODE)));
+  EXPECT_EQ(+BlockDevMode().dmPaperSize, DMPAPER_LEGAL);
   EXPECT_STREQ(BlockDevMode().dmDeviceName, "PostScript Printer");
   // The Print dialog names it.
   ASSERT_TRUE(session_.ChooseMenu("File", "Print..."));
