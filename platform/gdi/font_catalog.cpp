@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 namespace gdi::fonts {
@@ -82,6 +83,10 @@ struct Installed {
   int slant = FC_SLANT_ROMAN;
   int width = FC_WIDTH_NORMAL;
   bool mono = false;
+  // 1 for a Type 1 file: where a family comes in both forms, the OpenType or TrueType file is
+  // taken, which FreeType opens in a small part of the time (it reads tables instead of the
+  // whole font program).
+  int slow_format = 0;
 };
 using Families = std::map<std::string, std::vector<Installed>, NoCaseLess>;
 
@@ -91,7 +96,7 @@ Families FindInstalled(FcConfig* config) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING,
-                                          static_cast<char*>(nullptr));
+                                          FC_FONTFORMAT, static_cast<char*>(nullptr));
   FcFontSet* set = FcFontList(config, pattern, objects);
   for (int i = 0; set && i < set->nfont; ++i) {
     FcPattern* p = set->fonts[i];
@@ -108,6 +113,9 @@ Families FindInstalled(FcConfig* config) {
     FcPatternGetInteger(p, FC_WIDTH, 0, &f.width);
     int spacing = FC_PROPORTIONAL;
     if (FcPatternGetInteger(p, FC_SPACING, 0, &spacing) == FcResultMatch) f.mono = spacing >= FC_MONO;
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) == FcResultMatch)
+      f.slow_format = std::strcmp(reinterpret_cast<const char*>(format), "Type 1") == 0 ? 1 : 0;
     families[reinterpret_cast<const char*>(family)].push_back(f);
   }
   if (set) FcFontSetDestroy(set);
@@ -116,8 +124,8 @@ Families FindInstalled(FcConfig* config) {
   // One order whatever order the file system gave: the same picture on every machine.
   for (auto& [name, files] : families)
     std::sort(files.begin(), files.end(), [](const Installed& a, const Installed& b) {
-      return std::tie(a.width, a.weight, a.slant, a.file.path, a.file.index) <
-             std::tie(b.width, b.weight, b.slant, b.file.path, b.file.index);
+      return std::tie(a.width, a.weight, a.slant, a.slow_format, a.file.path, a.file.index) <
+             std::tie(b.width, b.weight, b.slant, b.slow_format, b.file.path, b.file.index);
     });
   return families;
 }
@@ -183,9 +191,9 @@ std::vector<Strike> RasterStrikes() {
   return strikes;
 }
 
-Catalog BuildCatalog() {
+// The faces from fontconfig's configuration, which it takes over.
+Catalog BuildCatalog(FcConfig* config) {
   Catalog c;
-  FcConfig* config = FcInitLoadConfigAndFonts();
   Families installed = FindInstalled(config);
 
   struct RasterSource {
@@ -235,9 +243,21 @@ Catalog BuildCatalog() {
   return c;
 }
 
+// Built once, by the first font call or by the preparation thread; everything the catalog and the
+// glyph cache hold is touched only by that thread until it has been joined.
+Catalog* the_catalog = nullptr;
+std::thread* preparation = nullptr;
+
 Catalog& TheCatalog() {
-  static Catalog* catalog = new Catalog(BuildCatalog());
-  return *catalog;
+  if (!the_catalog) the_catalog = new Catalog(BuildCatalog(FcInitLoadConfigAndFonts()));
+  return *the_catalog;
+}
+
+void AwaitPreparation() {
+  if (!preparation) return;
+  preparation->join();
+  delete preparation;
+  preparation = nullptr;
 }
 
 int ScaleRound(long long units, int em, int units_per_em) {
@@ -294,24 +314,44 @@ const RealizedFont& Build(size_t face_index, const Geometry& g, const Style& st)
 
   const Face& face = TheCatalog().faces[face_index];
   const StyleSource& src = face.styles[(st.bold ? 1 : 0) | (st.italic ? 2 : 0)];
-  const GlyphSet& set = Glyphs(src.file, g.em, src.embolden, src.slant);
+  GlyphSet& set = Glyphs(src.file, g.em, src.embolden, src.slant);
   const Design& design = DesignOf(face.styles[0].file);
 
   auto r = std::make_unique<Realized>();
   RealizedFont& f = r->font;
   f.face_name = face.name;
-  f.glyphs = set.glyphs.data();
+  f.glyphs = &set;
   TEXTMETRIC& tm = f.metrics;
   tm.tmAscent = g.ascent;
   tm.tmDescent = g.descent;
   tm.tmHeight = g.ascent + g.descent;
   tm.tmInternalLeading = std::max(0, tm.tmHeight - g.em);
   tm.tmExternalLeading = ScaleRound(design.line_gap, g.em, design.units_per_em);
-  int sum = 0, widest = 0;
-  for (int c = 'a'; c <= 'z'; ++c) sum += set.glyphs[static_cast<size_t>(c)].advance;
-  for (int c = 0x20; c <= 0xFF; ++c) widest = std::max(widest, set.glyphs[static_cast<size_t>(c)].advance);
-  tm.tmAveCharWidth = (sum + 13) / 26;
-  tm.tmMaxCharWidth = widest;
+  f.clip_to_cell = !face.scalable;
+  if (f.clip_to_cell) {
+    // A strike is its pixels: its widths are those of the hinted glyphs it draws.
+    set.LoadAllAdvances();
+    int sum = 0, widest = 0;
+    for (int c = 'a'; c <= 'z'; ++c) sum += set.advance(static_cast<unsigned char>(c));
+    for (int c = 0x20; c <= 0xFF; ++c) widest = std::max(widest, set.advance(static_cast<unsigned char>(c)));
+    tm.tmAveCharWidth = (sum + 13) / 26;
+    tm.tmMaxCharWidth = widest;
+  } else {
+    // An outline face is described by its design, as scaled to the size: no glyph needs hinting
+    // for that, so enumerating every installed family costs no more than reading its tables.
+    const Design& style_design = DesignOf(src.file);
+    const int extra = src.embolden ? 1 : 0;
+    if (!style_design.readable) {
+      tm.tmAveCharWidth = tm.tmMaxCharWidth = std::max(1, g.em / 2);
+    } else {
+      const auto& advance = style_design.advance;
+      long long sum = 0, widest = 0;
+      for (int c = 'a'; c <= 'z'; ++c) sum += advance[static_cast<size_t>(c)];
+      for (int c = 0x20; c <= 0xFF; ++c) widest = std::max<long long>(widest, advance[static_cast<size_t>(c)]);
+      tm.tmAveCharWidth = ScaleRound(sum, g.em, style_design.units_per_em * 26) + extra;
+      tm.tmMaxCharWidth = ScaleRound(widest, g.em, style_design.units_per_em) + extra;
+    }
+  }
   tm.tmWeight = st.bold ? FW_BOLD : FW_NORMAL;
   tm.tmItalic = st.italic;
   tm.tmUnderlined = st.underline;
@@ -331,20 +371,15 @@ const RealizedFont& Build(size_t face_index, const Geometry& g, const Style& st)
   tm.tmDigitizedAspectX = g.dpi;
   tm.tmDigitizedAspectY = g.dpi;
 
-  f.clip_to_cell = !face.scalable;
   f.line_thickness = std::max(1, g.em / 16);
   f.underline_row = std::min(g.ascent + std::max(0, (g.descent - 1) / 2), tm.tmHeight - f.line_thickness);
   f.strikeout_row = std::max(0, g.ascent - std::max(1, (g.em * 28 + 50) / 100));
-  bool inked = false;
-  for (const Glyph& glyph : set.glyphs) {
-    if (glyph.runs.empty()) continue;
-    int left = glyph.left + glyph.ink_x0, right = glyph.left + glyph.ink_x1;
-    int top = tm.tmAscent - glyph.top + glyph.ink_y0, bottom = tm.tmAscent - glyph.top + glyph.ink_y1;
-    f.ink_left = inked ? std::min(f.ink_left, left) : left;
-    f.ink_right = inked ? std::max(f.ink_right, right) : right;
-    f.ink_top = inked ? std::min(f.ink_top, top) : top;
-    f.ink_bottom = inked ? std::max(f.ink_bottom, bottom) : bottom;
-    inked = true;
+  InkBound ink = set.ink_bound();
+  if (ink.right > ink.left) {
+    f.ink_left = ink.left;
+    f.ink_right = ink.right;
+    f.ink_top = tm.tmAscent + ink.top;
+    f.ink_bottom = tm.tmAscent + ink.bottom;
   }
   if (f.clip_to_cell) {
     f.ink_top = std::max(f.ink_top, 0);
@@ -463,9 +498,7 @@ void DescribeFor(const Face& face, const RealizedFont& f, LOGFONT& lf) {
   std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", face.name.c_str());
 }
 
-}  // namespace
-
-const RealizedFont* Realize(const LOGFONT& logfont) {
+const RealizedFont* RealizeFont(const LOGFONT& logfont) {
   size_t face_index = ResolveFace(logfont);
   const Face& face = TheCatalog().faces[face_index];
   Style st = StyleOf(logfont);
@@ -473,7 +506,7 @@ const RealizedFont* Realize(const LOGFONT& logfont) {
   return &Build(face_index, StrikeGeometry(face, ChooseStrike(face_index, logfont, st)), st);
 }
 
-const RealizedFont* StockFont(int index, LOGFONT* logfont) {
+const RealizedFont* MakeStockFont(int index, LOGFONT* logfont) {
   const Catalog& c = TheCatalog();
   size_t face_index = 0;
   Strike strike = c.faces[0].strikes.front();  // the 8-point display strike
@@ -497,7 +530,7 @@ const RealizedFont* StockFont(int index, LOGFONT* logfont) {
   return &f;
 }
 
-int Enumerate(const char* face_name, FONTENUMPROC proc, LPARAM data) {
+int EnumerateFonts(const char* face_name, FONTENUMPROC proc, LPARAM data) {
   if (!proc) return 0;
   const Catalog& c = TheCatalog();
   int result = 1;
@@ -532,5 +565,49 @@ int Enumerate(const char* face_name, FONTENUMPROC proc, LPARAM data) {
   }
   return result;
 }
+
+int KeepGoing(const LOGFONT*, const TEXTMETRIC*, int, LPARAM) { return 1; }
+
+}  // namespace
+
+const RealizedFont* Realize(const LOGFONT& logfont) {
+  AwaitPreparation();
+  return RealizeFont(logfont);
+}
+
+const RealizedFont* StockFont(int index, LOGFONT* logfont) {
+  AwaitPreparation();
+  return MakeStockFont(index, logfont);
+}
+
+int Enumerate(const char* face_name, FONTENUMPROC proc, LPARAM data) {
+  AwaitPreparation();
+  return EnumerateFonts(face_name, proc, data);
+}
+
+void PrepareInBackground() {
+  if (the_catalog || preparation) return;
+  // fontconfig reads its configuration here, before the host starts: the window system's set-up
+  // may switch the process locale for a moment, which the configuration's parser must not see.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  try {
+    preparation = new std::thread([config] {
+      try {
+        Catalog& c = *(the_catalog = new Catalog(BuildCatalog(config)));
+        // What a program asks for first: the stock fonts, every face, and the first face's sizes.
+        for (int index : {SYSTEM_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT}) MakeStockFont(index, nullptr);
+        EnumerateFonts(nullptr, KeepGoing, 0);
+        if (!c.faces.empty()) EnumerateFonts(c.faces.front().name.c_str(), KeepGoing, 0);
+      } catch (...) {
+        // Whatever was not made here is made when it is first asked for.
+      }
+    });
+  } catch (...) {
+    // No thread: the fonts are made as they are asked for.
+    if (!the_catalog) the_catalog = new Catalog(BuildCatalog(config));
+  }
+}
+
+void FinishPreparation() { AwaitPreparation(); }
 
 }  // namespace gdi::fonts

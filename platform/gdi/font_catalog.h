@@ -2,29 +2,12 @@
 // installed outline fonts), and the outline families themselves as scalable faces. A LOGFONT is
 // mapped onto one of them and realized as a glyph set plus the metrics the program reads.
 #pragma once
+#include "gdi/glyph_cache.h"
 #include "win16_gdi.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace gdi::fonts {
-
-// One rendered character: its advance and its set pixels as horizontal runs.
-struct Glyph {
-  struct Run {
-    int16_t y;   // row, counted from the glyph's top
-    int16_t x0;  // first pixel, from the glyph's left
-    int16_t x1;  // one past the last pixel
-  };
-  int advance = 0;
-  int left = 0;  // the glyph's left edge, from the pen position
-  int top = 0;   // the glyph's top row, above the baseline
-  std::vector<Run> runs;
-  // The box around the runs, from the glyph's left edge and top row; empty for a blank glyph.
-  // Text drawing uses it to pass over glyphs that lie outside the clipping.
-  int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
-};
 
 // A font as it is drawn: one glyph for every Windows-1252 byte, and its metrics.
 struct RealizedFont {
@@ -35,10 +18,12 @@ struct RealizedFont {
   int line_thickness = 1;  // rows of either line
   bool clip_to_cell = false;  // a raster face: no glyph reaches outside its cell, as in a real strike
   // Where any glyph's pixels may lie: columns from the pen position, rows from the top of the
-  // cell (already kept inside the cell for a raster face). Empty when every glyph is blank.
+  // cell (already kept inside the cell for a raster face). Known before any glyph is rendered, so
+  // it may be wider than the glyphs' ink; empty when every glyph is blank.
   int ink_left = 0, ink_right = 0, ink_top = 0, ink_bottom = 0;
-  const Glyph* glyphs = nullptr;  // 256 entries, owned by the catalog
-  const Glyph& glyph(unsigned char c) const { return glyphs[c]; }
+  GlyphSet* glyphs = nullptr;  // owned by the glyph cache
+  const Glyph& glyph(unsigned char c) const { return glyphs->glyph(c); }
+  int advance(unsigned char c) const { return glyphs->advance(c); }
 };
 
 // The font a LOGFONT asks for: its face by name (without regard to case) or else by pitch and
@@ -53,6 +38,12 @@ const RealizedFont* StockFont(int index, LOGFONT* logfont);
 // scalable ones); with a face, each size of it (a scalable face reports itself once). Stops when
 // proc returns 0; returns proc's last result, 1 when proc was never called.
 int Enumerate(const char* face, FONTENUMPROC proc, LPARAM data);
+
+// Looks up the installed fonts and measures the fonts a program asks for first on a thread of
+// its own, so that this overlaps the host's start; the first font call above waits for it.
+// FinishPreparation waits without asking for anything (before the process ends).
+void PrepareInBackground();
+void FinishPreparation();
 
 // The pixel height of a size in points at a resolution: points * dpi / 72, rounded.
 inline int PointsToPixels(int points, int dpi) { return (points * dpi + 36) / 72; }

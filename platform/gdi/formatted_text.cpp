@@ -221,7 +221,7 @@ int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
     for (int m : line.marks) {
       if (m >= static_cast<int>(line.text.size())) continue;
       int before = WalkTabs(font, line.text.data(), m, extra, sx, tabs, nullptr, nullptr);
-      int w = font.glyph(static_cast<unsigned char>(line.text[static_cast<size_t>(m)])).advance;
+      int w = font.advance(static_cast<unsigned char>(line.text[static_cast<size_t>(m)]));
       PaintPrefixMark(c, font, before, sy, w);
     }
   }

@@ -39,6 +39,12 @@ bool ParseXpm(const char* const* xpm, gfx::Surface& out, std::string* error = nu
 // scale: each pixel written as a block of scale x scale, as a scaled host window shows it.
 bool WritePng(const gfx::Surface& surface, const std::string& host_path, std::string* error = nullptr, int scale = 1);
 
+// Fonts: the installed fonts are looked up and the first fonts measured on a thread of their own
+// while the host opens its window, instead of at the first font call, which waits for them.
+// FinishPreparingFonts waits for that thread; call it before leaving when the program never ran.
+void PrepareFonts();
+void FinishPreparingFonts();
+
 // The screen's resolution: 96 dots per inch.
 constexpr int kScreenDpi = 96;
 

@@ -1,12 +1,31 @@
 // Glyphs rendered by FreeType, 1 bit per pixel, kept per font file, pixel size and synthesized
-// style for as long as the process runs.
+// style for as long as the process runs. Nothing is rendered before it is drawn: a glyph set
+// knows its advances after one hinting pass, and each glyph's pixels are made the first time the
+// glyph is asked for. Each file is opened once, whatever sizes and styles are made from it.
 #pragma once
-#include "gdi/font_catalog.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gdi::fonts {
+
+// One rendered character: its advance and its set pixels as horizontal runs.
+struct Glyph {
+  struct Run {
+    int16_t y;   // row, counted from the glyph's top
+    int16_t x0;  // first pixel, from the glyph's left
+    int16_t x1;  // one past the last pixel
+  };
+  int advance = 0;
+  int left = 0;  // the glyph's left edge, from the pen position
+  int top = 0;   // the glyph's top row, above the baseline
+  std::vector<Run> runs;
+  // The box around the runs, from the glyph's left edge and top row; empty for a blank glyph.
+  // Text drawing uses it to pass over glyphs that lie outside the clipping.
+  int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
+};
 
 struct FontFile {
   std::string path;  // empty: no file (nothing installed), glyphs are blank
@@ -15,21 +34,57 @@ struct FontFile {
   bool operator==(const FontFile& o) const = default;
 };
 
-// A file's design: what the cell is made of, in font units.
+// A file's design, in font units: what the cell is made of, the box every glyph of the file lies
+// in, and each Windows-1252 byte's advance as the outline has it (before hinting).
 struct Design {
   int units_per_em = 2048;
   int ascender = 1901;   // above the baseline
   int descender = 483;   // below the baseline, positive
   int line_gap = 0;
   bool fixed_pitch = false;
+  bool readable = false;  // false: no file, or one FreeType cannot read; its glyphs are blank
+  int x_min = 0, y_min = 0, x_max = 0, y_max = 0;  // y upwards from the baseline
+  std::array<int, 256> advance{};
 };
 const Design& DesignOf(const FontFile& file);
 
-struct GlyphSet {
-  std::array<Glyph, 256> glyphs;  // by Windows-1252 byte; bytes without a character get the box
+// Where any glyph of a set may put pixels, in pixels from the pen position (x) and from the
+// baseline (y, downwards): a bound made from the file's box, so that it is known before a glyph
+// is rendered. Empty (left == right) when the set draws nothing.
+struct InkBound {
+  int left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// The glyphs of a file at em pixels; embolden and slant make up for a missing bold or italic file.
-const GlyphSet& Glyphs(const FontFile& file, int em, bool embolden, bool slant);
+// The glyphs of one file at em pixels; embolden and slant make up for a missing bold or italic file.
+class GlyphSet {
+ public:
+  GlyphSet(const FontFile& file, int em, bool embolden, bool slant);
+  GlyphSet(const GlyphSet&) = delete;
+  GlyphSet& operator=(const GlyphSet&) = delete;
+
+  // A byte's advance: one hinting pass of its glyph the first time, without rendering it.
+  int advance(unsigned char c) { return state_[c] != kUnknown ? glyphs_[c].advance : LoadAdvance(c); }
+  // A byte's glyph, rendered the first time it is asked for. Bytes without a character get the box.
+  const Glyph& glyph(unsigned char c) { return state_[c] == kRendered ? glyphs_[c] : Render(c); }
+  // The advances of all 256 bytes at once, for metrics that look at every character.
+  void LoadAllAdvances();
+  InkBound ink_bound() const;
+
+ private:
+  enum State : uint8_t { kUnknown, kMeasured, kRendered };
+  int LoadAdvance(unsigned char c);
+  const Glyph& Render(unsigned char c);
+  bool Ready();  // the file's face at this size; false when there is nothing to render from
+
+  FontFile file_;
+  int em_;
+  bool embolden_, slant_;
+  void* size_ = nullptr;  // FT_Size, owned by the file's face
+  bool tried_ = false;
+  std::array<Glyph, 256> glyphs_;
+  std::array<State, 256> state_{};
+};
+
+GlyphSet& Glyphs(const FontFile& file, int em, bool embolden, bool slant);
 
 }  // namespace gdi::fonts

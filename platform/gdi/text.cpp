@@ -2,6 +2,8 @@
 // ExtTextOut, font enumeration.
 #include "gdi/text_painter.h"
 
+#include "gdi/gdi_internal.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -17,7 +19,7 @@ const fonts::RealizedFont& SelectedFont(DeviceContext& dc) {
 
 int MeasureText(const fonts::RealizedFont& font, const char* text, int count, int extra) {
   int w = 0;
-  for (int i = 0; i < count; ++i) w += font.glyph(static_cast<unsigned char>(text[i])).advance + extra;
+  for (int i = 0; i < count; ++i) w += font.advance(static_cast<unsigned char>(text[i])) + extra;
   return w;
 }
 
@@ -37,7 +39,7 @@ int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
   // negative (a negative extra, or the caller's own widths).
   long long pen = run.left, lowest = pen, highest = pen;
   for (int i = 0; i < run.count; ++i) {
-    pen += run.dx ? run.dx[i] : font.glyph(static_cast<unsigned char>(run.text[i])).advance + run.extra;
+    pen += run.dx ? run.dx[i] : font.advance(static_cast<unsigned char>(run.text[i])) + run.extra;
     lowest = std::min(lowest, pen);
     highest = std::max(highest, pen);
   }
@@ -70,9 +72,13 @@ int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
   const gfx::Rect& bounds = c.clip_bounds();
   int x = run.left;
   for (int i = 0; i < run.count; ++i) {
-    const fonts::Glyph& g = font.glyph(static_cast<unsigned char>(run.text[i]));
-    int gx = x + g.left, gy = baseline - g.top;
-    x += run.dx ? run.dx[i] : g.advance + run.extra;
+    const auto ch = static_cast<unsigned char>(run.text[i]);
+    const int pen = x;
+    x += run.dx ? run.dx[i] : font.advance(ch) + run.extra;
+    // A character scrolled out of sight is not even rendered.
+    if (pen + font.ink_right <= bounds.left || pen + font.ink_left >= bounds.right) continue;
+    const fonts::Glyph& g = font.glyph(ch);
+    int gx = pen + g.left, gy = baseline - g.top;
     const gfx::Rect box{gx + g.ink_x0, gy + g.ink_y0, gx + g.ink_x1, gy + g.ink_y1};
     // Glyphs wholly outside the clipping are passed over; one wholly inside a piece of it, as
     // most are, is painted straight into the rows.
@@ -278,6 +284,9 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
   if (count < 0) return FALSE;
   return ExtTextOut(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
 }
+
+void gdi::PrepareFonts() { fonts::PrepareInBackground(); }
+void gdi::FinishPreparingFonts() { fonts::FinishPreparation(); }
 
 int EnumFonts(HDC dc, LPCSTR face, FONTENUMPROC proc, LPARAM data) {
   if (dc && !FindDC(dc)) return 0;

@@ -36,3 +36,14 @@ void ResumePrinting();
 void PrintToFileWithoutAsking(const std::string& host_path);
 
 }  // namespace platform::testing
+
+namespace platform::testing {
+
+// Fonts: the work done for them so far in this process, so that a test can tell what a call cost.
+struct FontWork {
+  long files_opened = 0;     // font files opened by FreeType
+  long glyphs_rendered = 0;  // glyph bitmaps made
+};
+FontWork FontWorkSoFar();
+
+}  // namespace platform::testing

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace gdi_test {
 
@@ -66,6 +67,18 @@ class GdiTest : public ::testing::Test {
  protected:
   void TearDown() override { gdi::Reset(); }
 };
+
+// EnumFonts into a vector of what it reports.
+struct Enumerated {
+  LOGFONT lf;
+  TEXTMETRIC tm;
+  int type;
+};
+
+inline int Collect(const LOGFONT* lf, const TEXTMETRIC* tm, int type, LPARAM data) {
+  reinterpret_cast<std::vector<Enumerated>*>(data)->push_back({*lf, *tm, type});
+  return 1;
+}
 
 inline HBRUSH Stock(int index) { return static_cast<HBRUSH>(GetStockObject(index)); }
 

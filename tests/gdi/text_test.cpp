@@ -10,6 +10,8 @@
 
 namespace {
 
+using gdi_test::Collect;
+using gdi_test::Enumerated;
 using gdi_test::GdiTest;
 using gdi_test::Picture;
 
@@ -417,17 +419,6 @@ TEST_F(Text, MonochromeTargetsGetBlackText) {
   TextOut(p.dc(), 0, 0, "Mono", 4);
   EXPECT_GT(p.count(0), 10);
   EXPECT_EQ(p.count(0) + p.count(0xFFFFFF), 60 * 20);
-}
-
-struct Enumerated {
-  LOGFONT lf;
-  TEXTMETRIC tm;
-  int type;
-};
-
-int Collect(const LOGFONT* lf, const TEXTMETRIC* tm, int type, LPARAM data) {
-  reinterpret_cast<std::vector<Enumerated>*>(data)->push_back({*lf, *tm, type});
-  return 1;
 }
 
 int StopAtTwo(const LOGFONT*, const TEXTMETRIC*, int, LPARAM data) {

@@ -1,0 +1,150 @@
+// What fonts cost: enumerating renders nothing, each file is opened once, glyphs are made when
+// drawn; the bound that lets text skip unrendered glyphs holds every glyph; fonts prepared on a
+// thread of their own are the same fonts.
+#include "gdi/font_catalog.h"
+#include "gdi_fixture.h"
+#include "platform_testing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gdi_test::Collect;
+using gdi_test::Enumerated;
+using gdi_test::GdiTest;
+using gdi_test::Picture;
+using platform::testing::FontWorkSoFar;
+
+using FontCache = GdiTest;
+
+// Every face, then every size of every face, as a font dialog lists them.
+std::vector<Enumerated> EnumerateEverything() {
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  std::vector<Enumerated> faces, all;
+  EnumFonts(ic, nullptr, Collect, reinterpret_cast<LPARAM>(&faces));
+  for (const Enumerated& f : faces) EnumFonts(ic, f.lf.lfFaceName, Collect, reinterpret_cast<LPARAM>(&all));
+  DeleteDC(ic);
+  return all;
+}
+
+TEST_F(FontCache, EnumeratingRendersNoGlyphAndDrawingRendersOnlyWhatIsDrawn) {
+  std::vector<Enumerated> fonts = EnumerateEverything();
+  ASSERT_GT(fonts.size(), 12u);
+  EXPECT_EQ(FontWorkSoFar().glyphs_rendered, 0);
+  const long opened = FontWorkSoFar().files_opened;
+
+  // Every size in every style of the raster faces: four files a face at most, and the glyphs of
+  // the text alone.
+  Picture p(400, 60);
+  int fonts_made = 0;
+  for (const Enumerated& f : fonts) {
+    if (!(f.type & RASTER_FONTTYPE)) continue;
+    for (int style = 0; style < 4; ++style) {
+      LOGFONT lf = f.lf;
+      lf.lfWeight = style & 1 ? FW_BOLD : FW_NORMAL;
+      lf.lfItalic = style & 2 ? 1 : 0;
+      HFONT font = CreateFontIndirect(&lf);
+      HGDIOBJ old = SelectObject(p.dc(), font);
+      long before = FontWorkSoFar().glyphs_rendered;
+      TextOut(p.dc(), 0, 0, "abba", 4);
+      EXPECT_LE(FontWorkSoFar().glyphs_rendered - before, 2) << lf.lfFaceName << " " << lf.lfHeight;
+      SelectObject(p.dc(), old);
+      DeleteObject(font);
+      ++fonts_made;
+    }
+  }
+  EXPECT_GT(fonts_made, 40);
+  EXPECT_LE(FontWorkSoFar().files_opened - opened, 3 * 4);
+
+  // Nothing is opened or rendered again.
+  const platform::testing::FontWork done = FontWorkSoFar();
+  EnumerateEverything();
+  HFONT again = CreateFontIndirect(&fonts.front().lf);
+  HGDIOBJ old = SelectObject(p.dc(), again);
+  TextOut(p.dc(), 0, 20, "abba", 4);
+  SelectObject(p.dc(), old);
+  DeleteObject(again);
+  EXPECT_EQ(FontWorkSoFar().files_opened, done.files_opened);
+  EXPECT_EQ(FontWorkSoFar().glyphs_rendered, done.glyphs_rendered);
+}
+
+// Text passes over a run when none of the font's ink bound meets the clipping, before any glyph
+// is rendered: a glyph outside the bound would go missing from the screen.
+TEST_F(FontCache, EveryGlyphLiesInsideTheBoundItsFontGivesBeforeRendering) {
+  std::vector<LOGFONT> wanted;
+  for (const Enumerated& f : EnumerateEverything()) {
+    if (!(f.type & RASTER_FONTTYPE)) continue;
+    for (int style = 0; style < 4; ++style) {
+      LOGFONT lf = f.lf;
+      lf.lfWeight = style & 1 ? FW_BOLD : FW_NORMAL;
+      lf.lfItalic = style & 2 ? 1 : 0;
+      wanted.push_back(lf);
+    }
+  }
+  // Outline faces at a few sizes, upright and slanted (DejaVu Serif has no slanted file of its own).
+  for (const char* face : {"DejaVu Sans", "DejaVu Serif"})
+    for (int height : {9, 16, 40})
+      for (BYTE italic : {0, 1}) {
+        LOGFONT lf{};
+        lf.lfHeight = height;
+        lf.lfItalic = italic;
+        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+        wanted.push_back(lf);
+      }
+  for (const LOGFONT& lf : wanted) {
+    const gdi::fonts::RealizedFont& f = *gdi::fonts::Realize(lf);
+    ASSERT_LT(f.ink_left, f.ink_right) << lf.lfFaceName;
+    for (int c = 0; c < 256; ++c) {
+      const gdi::fonts::Glyph& g = f.glyph(static_cast<unsigned char>(c));
+      int left = g.left + g.ink_x0, right = g.left + g.ink_x1;
+      int top = f.metrics.tmAscent - g.top + g.ink_y0, bottom = f.metrics.tmAscent - g.top + g.ink_y1;
+      if (f.clip_to_cell) {
+        // A strike's glyphs are cut at its cell, and the bound says so.
+        top = std::max(top, 0);
+        bottom = std::min(bottom, static_cast<int>(f.metrics.tmHeight));
+      }
+      bool inside = g.runs.empty() ||
+                    (left >= f.ink_left && right <= f.ink_right && top >= f.ink_top && bottom <= f.ink_bottom);
+      if (!inside || g.advance != f.advance(static_cast<unsigned char>(c))) {
+        ADD_FAILURE() << lf.lfFaceName << " " << lf.lfHeight << " weight " << lf.lfWeight << " italic "
+                      << int{lf.lfItalic} << ", byte " << c << ": ink " << left << ".." << right << " x " << top << ".."
+                      << bottom << ", bound " << f.ink_left << ".." << f.ink_right << " x " << f.ink_top << ".."
+                      << f.ink_bottom << "; advance " << g.advance << " drawn, "
+                      << f.advance(static_cast<unsigned char>(c)) << " measured";
+        break;
+      }
+    }
+  }
+}
+
+TEST_F(FontCache, FontsPreparedOnTheirOwnThreadAreTheFontsAskedFor) {
+  gdi::PrepareFonts();
+  gdi::PrepareFonts();  // once is enough; a second call changes nothing
+  // Asked for at once, while the thread may still be at work.
+  Picture p(200, 40);
+  TEXTMETRIC sys{};
+  GetTextMetrics(p.dc(), &sys);
+  EXPECT_EQ(sys.tmHeight, 16);
+  EXPECT_EQ(sys.tmWeight, FW_BOLD);
+  std::vector<Enumerated> fonts = EnumerateEverything();
+  ASSERT_GT(fonts.size(), 12u);
+  EXPECT_STREQ(fonts.front().lf.lfFaceName, "Sans Serif");
+  SetBkMode(p.dc(), TRANSPARENT);
+  TextOut(p.dc(), 2, 2, "Sonafile", 8);
+  EXPECT_FALSE(p.ink_bounds().empty());
+  gdi::FinishPreparingFonts();
+  gdi::FinishPreparingFonts();
+  // Every size the enumeration gives is the font made from its description.
+  for (const Enumerated& f : fonts) {
+    if (!(f.type & RASTER_FONTTYPE)) continue;
+    const gdi::fonts::RealizedFont& made = *gdi::fonts::Realize(f.lf);
+    EXPECT_EQ(made.metrics.tmHeight, f.tm.tmHeight) << f.lf.lfFaceName;
+    EXPECT_EQ(made.metrics.tmAveCharWidth, f.tm.tmAveCharWidth) << f.lf.lfFaceName;
+    EXPECT_EQ(made.metrics.tmMaxCharWidth, f.tm.tmMaxCharWidth) << f.lf.lfFaceName;
+  }
+}
+
+}  // namespace
