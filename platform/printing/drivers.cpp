@@ -113,6 +113,10 @@ Settings DefaultSettings(const DriverInfo& driver, const char* device, const cha
 
 void SaveDefaults(const DriverInfo& driver, const Settings& s, const char* port) {
   std::string section = ProfileSection(s.device, port);
+  struct Told {
+    std::string section;
+    ~Told() { SendMessage(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(section.c_str())); }
+  } told{section};  // every window hears that WIN.INI changed, once it has
   const Paper* paper = FindPaper(s.paper);
   WriteProfileString(section.c_str(), "Paper", paper ? paper->name : "A4");
   WriteProfileString(section.c_str(), "Orientation", OrientationName(s.orientation));

@@ -161,9 +161,10 @@ std::string FreshWinIni() {
       if (value.size() + 1 + q.size() <= 108) value += "," + q;
     return value;
   };
+  // The default is taken only when its queue made it onto the printers' lines.
   bool default_listed = false;
-  for (const std::string& q : queues)
-    if (q == default_queue && ports("PDFDRV").find("," + q) != std::string::npos) default_listed = true;
+  std::string listed = ports("PDFDRV") + ",";
+  if (!default_queue.empty() && listed.find("," + default_queue + ",") != std::string::npos) default_listed = true;
   std::string text = "[windows]\n";
   text += "device=PDF Printer,PDFDRV," + (default_listed ? default_queue : std::string("FILE:")) + "\n";
   text += "NullPort=None\n\n[devices]\n";

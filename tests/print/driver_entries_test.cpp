@@ -121,6 +121,7 @@ TEST_F(DriverEntriesTest, DeviceModeKeepsItsSettingsInThePortsEnvironmentAndTell
   ASSERT_TRUE(seen.done) << session.Dump();
   EXPECT_EQ(seen.results, (std::vector<int>{1, 0, IDOK, static_cast<int>(sizeof(DEVMODE)), 1, DMPAPER_LETTER, 1, 2400}));
   EXPECT_EQ(seen.devmode_changes, (std::vector<std::string>{kPsDevice}));
+  EXPECT_EQ(seen.win_ini_changes, (std::vector<std::string>{"PostScript Printer,FILE:"}));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DEVMODECHANGE:
       seen.devmode_changes.push_back(lparam ? reinterpret_cast<const char*>(lparam) : "");
       return 0;
+    case WM_WININICHANGE:
+      seen.win_ini_changes.push_back(lparam ? reinterpret_cast<const char*>(lparam) : "");
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

@@ -20,6 +20,7 @@ struct Seen {
   HWND main = 0;
   std::vector<int> results;            // whatever the scenario wants to report
   std::vector<std::string> devmode_changes;  // lParam of every WM_DEVMODECHANGE the main window got
+  std::vector<std::string> win_ini_changes;  // and of every WM_WININICHANGE
   bool done = false;
 };
 extern Seen seen;
