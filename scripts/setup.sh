@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libcairo2-dev
           libpng-dev fonts-dejavu-core googletest libgtest-dev libbenchmark-dev libcsv-dev
-          xvfb xdotool x11-utils poppler-utils openbox ghostscript cups-daemon cups-client)
+          xvfb xdotool x11-utils libx11-dev poppler-utils openbox ghostscript cups-daemon cups-client)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,7 +4,10 @@
      x11_probe close WINDOW          asks the window to close as a title bar's close button does
                                      (WM_DELETE_WINDOW; "xdotool windowclose" would destroy it)
      x11_probe maximize WINDOW       asks the window manager to maximize it (_NET_WM_STATE)
+     x11_probe restore WINDOW        and to make it normal again
      x11_probe screen                the root window's size: "W H"
+     x11_probe wm                    exit status 0 when a window manager runs (it has set
+                                     _NET_SUPPORTING_WM_CHECK on the root window)
      x11_probe geometry WINDOW       where the window's own area is on the screen: "X Y W H"
      x11_probe frame WINDOW          the window manager's frame around it (_NET_FRAME_EXTENTS):
                                      "LEFT RIGHT TOP BOTTOM", "0 0 0 0" when it has none
@@ -65,6 +68,17 @@ int main(int argc, char** argv) {
   const char* command = argv[1];
   Window root = DefaultRootWindow(display);
   int status = 0;
+  if (strcmp(command, "wm") == 0) {
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = NULL;
+    int found = XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                   XA_WINDOW, &type, &format, &n, &after, &data) == Success && n == 1;
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return found ? 0 : 1;
+  }
   if (strcmp(command, "screen") == 0) {
     printf("%d %d\n", DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)));
     XCloseDisplay(display);
@@ -78,8 +92,8 @@ int main(int argc, char** argv) {
   if (strcmp(command, "close") == 0) {
     status = send_to(w, w, "WM_PROTOCOLS", (long)XInternAtom(display, "WM_DELETE_WINDOW", False), CurrentTime, 0,
                      NoEventMask);
-  } else if (strcmp(command, "maximize") == 0) {
-    status = send_to(root, w, "_NET_WM_STATE", 1 /* add */, (long)XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+  } else if (strcmp(command, "maximize") == 0 || strcmp(command, "restore") == 0) {
+    status = send_to(root, w, "_NET_WM_STATE", command[0] == 'm' ? 1 /* add */ : 0 /* remove */, (long)XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
                      (long)XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False),
                      SubstructureRedirectMask | SubstructureNotifyMask);
   } else if (strcmp(command, "geometry") == 0) {
