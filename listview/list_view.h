@@ -19,6 +19,7 @@ extern short FoundRecord;    // the record the last search found, -1 for none
 extern BOOL Dragging;         // the left button went down in the list and the list holds the capture
 extern BOOL DoubleClickMark;  // the press being handled is the second of a double-click
 extern RECT ListRect;         // the client rectangle after the last resize; bounds the drag auto-scroll
+extern BOOL AutoScrollPending;  // a link of the drag's auto-scroll is posted or waits for its timer
 
 // Column widths in character widths. Painting advances Year by 7; the row width counts it as 5.
 #define INDEX_COLUMN_WIDTH 5

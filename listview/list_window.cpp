@@ -9,6 +9,7 @@
 BOOL Dragging = 0;
 BOOL DoubleClickMark = 0;
 RECT ListRect = {0, 0, 0, 0};
+BOOL AutoScrollPending = 0;
 
 namespace {
 
@@ -16,9 +17,6 @@ namespace {
 // however fast the machine is: a timer spaces the links of the chain.
 constexpr UINT kAutoScrollTimer = 1;
 constexpr UINT kAutoScrollMs = 50;
-// A link of the chain is posted or waits for its timer: a move of the mouse starts no second one.
-bool AutoScrollPending = false;
-
 // The measured font is never 0 high or wide, but a division by zero must not be possible even
 // before the window has been created.
 int Line() { return LineHeight > 0 ? LineHeight : 1; }
@@ -83,11 +81,11 @@ LRESULT Press(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
 void StopAutoScroll(HWND window) {
   KillTimer(window, kAutoScrollTimer);
-  AutoScrollPending = false;
+  AutoScrollPending = 0;
 }
 
 void Drag(HWND window, WPARAM keys, LPARAM lparam) {
-  if (keys == 0) AutoScrollPending = false;  // this is the link that was pending
+  if (keys == 0) AutoScrollPending = 0;  // this is the link that was pending
   if (!Dragging) return;
   const int row = HIWORD(lparam) / Line();
   const int y = static_cast<short>(HIWORD(lparam));
@@ -124,7 +122,7 @@ void AutoScrollTick(HWND window) {
   if (Dragging && (GetAsyncKeyState(VK_LBUTTON) & 0x8000))
     AutoScrollPending = PostMessage(window, WM_MOUSEMOVE, 0, CursorInList(window)) != 0;
   else
-    AutoScrollPending = false;
+    AutoScrollPending = 0;
 }
 
 }  // namespace

@@ -57,15 +57,12 @@ Bytes MakeRecords(int count, unsigned seed = 1) {
 class DatabaseFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearStore();
-    platform::ResetPlatform();
-    CurrentFile[0] = 0;
-    Modified = 0;
+    testing_support::StartLikeANewProcess();
     dir_ = DosPath(temp_.path());
     lstrcpyn(CurrentDir, (dir_ + "\\").c_str(), sizeof CurrentDir);
     baseline_ = platform::testing::LiveGlobalBlocks();
   }
-  void TearDown() override { ClearStore(); }
+  void TearDown() override { testing_support::StartLikeANewProcess(); }
 
   // Opens a file for loading as start-up and the Open dialog do.
   void OpenForLoad(const std::string& name) {

@@ -30,15 +30,11 @@ namespace {
 class FileNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetPlatform();
-    lstrcpy(FilePattern, "*.SFD");
-    lstrcpy(DefaultExt, ".SFD");
+    testing_support::StartLikeANewProcess();
     dir_ = DosPath(temp_.path());
     lstrcpyn(CurrentDir, dir_.c_str(), sizeof CurrentDir);
-    CurrentFile[0] = 0;
-    Modified = 0;
   }
-  void TearDown() override { ClearStore(); }
+  void TearDown() override { testing_support::StartLikeANewProcess(); }
   TempDir temp_;
   std::string dir_;
 };

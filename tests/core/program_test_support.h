@@ -1,6 +1,7 @@
 // What the program's unit tests share: the message boxes the code under test showed, and the
 // DOS form of a test's own folder.
 #pragma once
+#include "new_process.h"
 #include "shell/message_box.h"
 
 #include <ostream>

@@ -22,13 +22,12 @@ namespace {
 class RecordStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearStore();
-    platform::ResetPlatform();
+    testing_support::StartLikeANewProcess();
     baseline_ = LiveGlobalBlocks();
   }
   void TearDown() override {
     platform::testing::StopMemoryFailures();
-    ClearStore();
+    testing_support::StartLikeANewProcess();
   }
 
   // A store of n records, each filled with its own byte pattern.

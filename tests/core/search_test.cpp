@@ -2,6 +2,8 @@
 // their width without a zero, and the fields the search mask leaves out.
 #include "core/search.h"
 
+#include "new_process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,18 +23,10 @@ void SetField(MusicRecord* record, int field, const std::string& text) {
 class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    testing_support::StartLikeANewProcess();
     std::memset(&record_, 0, sizeof record_);
-    saved_count_ = RecordCount;
-    saved_first_ = RecordTable[0];
-    std::memcpy(saved_mask_, SearchMask, sizeof saved_mask_);
   }
-  void TearDown() override {
-    RecordCount = saved_count_;
-    RecordTable[0] = saved_first_;
-    std::memcpy(SearchMask, saved_mask_, sizeof saved_mask_);
-    SearchString[0] = 0;
-    CaseSensitive = 0;
-  }
+  void TearDown() override { testing_support::StartLikeANewProcess(); }
   void Search(const std::string& text, BOOL case_sensitive) {
     ASSERT_LE(text.size(), static_cast<size_t>(SEARCH_CHARS));
     std::strcpy(SearchString, text.c_str());
@@ -40,9 +34,6 @@ class SearchTest : public ::testing::Test {
   }
 
   MusicRecord record_;
-  WORD saved_count_ = 0;
-  MusicRecord* saved_first_ = nullptr;
-  FieldMask saved_mask_;
 };
 
 TEST_F(SearchTest, FieldContainsTheStringAnywhereWithOrWithoutCase) {

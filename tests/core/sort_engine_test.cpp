@@ -34,15 +34,12 @@ struct Row {
 class SortTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearStore();
-    platform::ResetPlatform();
-    saved_ = SortSpec;
+    testing_support::StartLikeANewProcess();
     baseline_ = LiveGlobalBlocks();
   }
   void TearDown() override {
     platform::testing::StopMemoryFailures();
-    SortSpec = saved_;
-    ClearStore();
+    testing_support::StartLikeANewProcess();
   }
 
   void MakeStore(WORD n) {
@@ -75,7 +72,6 @@ class SortTest : public ::testing::Test {
     SortSpec = {{k1, k2, k3}, 0};
   }
 
-  SortSpecType saved_{};
   size_t baseline_ = 0;
 };
 

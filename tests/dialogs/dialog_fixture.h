@@ -3,6 +3,7 @@
 // through the driver as a user would; the program runs a scenario on its own thread.
 #pragma once
 #include "driver/session.h"
+#include "new_process.h"
 #include "test_support.h"
 #include "win16.h"
 
@@ -52,6 +53,7 @@ BOOL RecordingProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 class DialogTest : public ::testing::Test {
  protected:
+  void SetUp() override { testing_support::StartLikeANewProcess(); }
   void TearDown() override { session.End(); }
   // Starts the program; the scenario runs on the program's thread once the main window is up.
   void Start(std::function<void()> scenario);

@@ -95,14 +95,6 @@ class FontDialogTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    // As a new process starts.
-    ShowStatusBar = 0;
-    StatusStrip = 0;
-    SeparatorBitmap = 0;
-    HintId = 0;
-    TopIndex = LeftColumn = 0;
-    HighlightRow = 1;
-    FoundRecord = -1;
   }
 
   void Start(int records, const std::string& settings = "", const platform::Program& program = kSonafile) {

@@ -20,10 +20,6 @@ class MenuTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    ShowStatusBar = 0;
-    StatusStrip = 0;
-    SeparatorBitmap = 0;
-    HintId = 0;
   }
   // How the text of a menu bar title is drawn: black, gray, or not at all.
   std::pair<bool, bool> TitleInk(const char* title) {

@@ -90,9 +90,6 @@ class BoxTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    ShowStatusBar = 0;
-    StatusStrip = 0;
-    SeparatorBitmap = 0;
     g_requests.clear();
     g_results.clear();
     g_owner_dialog = 0;

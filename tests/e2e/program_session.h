@@ -6,6 +6,7 @@
 #include "dialogs/file_names.h"
 #include "driver/session.h"
 #include "listview/list_view.h"
+#include "new_process.h"
 #include "resources/resources.h"
 #include "test_support.h"
 
@@ -18,26 +19,9 @@ inline const platform::Program kSonafile = {WinMain, &SonafileResources, "SONAFI
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetProgramState(); }
-
-  // The program's own variables outlive a session in this process, and the handles they hold
-  // died with the platform's reset: start them as a new process would, also before a test
-  // starts the program a second time.
-  void ResetProgramState() {
-    std::memset(BlockTable, 0, sizeof BlockTable);
-    std::memset(RecordTable, 0, sizeof RecordTable);
-    BlockCount = 0;
-    RecordCount = 0;
-    CurrentFile[0] = 0;
-    CurrentDir[0] = 0;
-    Modified = 0;
-    // The display font a new process starts with: the first size of the first face, plain.
-    FaceIndex = SizeIndex = 0;
-    FontBold = FontItalic = FontUnderline = 0;
-    lstrcpy(FilePattern, "*.SFD");
-    lstrcpy(DefaultExt, ".SFD");
-    WorkDir[0] = 0;
-  }
+  // A test that starts the program a second time calls ResetProgramState() before it: the
+  // program's variables outlive a session in this process.
+  void SetUp() override { testing_support::StartLikeANewProcess(); }
   void TearDown() override {
     // Whatever the program drew must have reached the host: a stale pixel fails the test.
     EXPECT_EQ(session_.LostDrawing(), "");

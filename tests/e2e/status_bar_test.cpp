@@ -29,11 +29,6 @@ class StatusBarTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    // As a new process starts; the handles of an earlier run died with the platform's reset.
-    ShowStatusBar = 0;
-    StatusStrip = 0;
-    SeparatorBitmap = 0;
-    HintId = 0;
   }
 
   // With the fixture's three records for "rock.sfd", `records` made-up ones for another name.

@@ -3,6 +3,7 @@
 #include "core/record_store.h"
 #include "kernel/kernel_internal.h"
 #include "listview/list_view.h"
+#include "new_process.h"
 #include "platform_runtime.h"
 #include "resources/resources.h"
 #include "shell/main_window.h"
@@ -21,18 +22,6 @@ ListFixture* current;
 LRESULT StandInMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_COMMAND && current) current->commands.push_back(wparam);
   return DefWindowProc(window, message, wparam, lparam);
-}
-
-void ResetListState() {
-  TopIndex = MaxTopIndex = LeftColumn = MaxLeftColumn = PageRows = 0;
-  ClientWidth = ClientHeight = 0;
-  HighlightRow = 1;
-  FoundRecord = -1;
-  Dragging = DoubleClickMark = 0;
-  ListRect = RECT{0, 0, 0, 0};
-  FaceIndex = SizeIndex = FontBold = FontItalic = FontUnderline = 0;
-  ShowIndex = FALSE;
-  for (int i = 0; i < MASK_COUNT; i++) ViewMask[i] = 1;
 }
 
 }  // namespace
@@ -68,9 +57,8 @@ void TimedInput::ProgramWaiting() {
 
 void ListFixture::SetUp() {
   current = this;
-  ResetListState();
+  testing_support::StartLikeANewProcess();
   ASSERT_TRUE(user::Initialize(&host, 1024, 768));
-  for (int i = 0; i <= COLOR_BTNHIGHLIGHT; i++) saved_colours_[i] = GetSysColor(i);
   instance = kernel::RegisterModule("SONAFILE", &SonafileResources);
   ASSERT_TRUE(RegisterClasses(instance));
 
@@ -93,15 +81,8 @@ void ListFixture::SetUp() {
 }
 
 void ListFixture::TearDown() {
-  ClearStore();
-  // A test may change the colour scheme; the next one starts with the usual one.
-  int indexes[COLOR_BTNHIGHLIGHT + 1];
-  for (int i = 0; i <= COLOR_BTNHIGHLIGHT; i++) indexes[i] = i;
-  SetSysColors(COLOR_BTNHIGHLIGHT + 1, indexes, saved_colours_);
-  ListWindow = 0;
-  MainWindow = 0;
-  platform::ResetPlatform();
-  ResetListState();
+  // Also the colour scheme a test may have changed.
+  testing_support::StartLikeANewProcess();
   current = nullptr;
 }
 

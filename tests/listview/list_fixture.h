@@ -77,9 +77,6 @@ class ListFixture : public ::testing::Test {
   HINSTANCE instance = 0;
   HWND parent = 0;
   HWND list = 0;
-
- private:
-  COLORREF saved_colours_[COLOR_BTNHIGHLIGHT + 1] = {};
 };
 
 host::Event MouseEvent(host::EventType type, int x, int y);

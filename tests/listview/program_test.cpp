@@ -7,6 +7,7 @@
 #include "listview/list_view.h"
 #include "resources/resources.h"
 #include "shell/main_window.h"
+#include "new_process.h"
 #include "shell/settings.h"
 #include "test_support.h"
 #include "user/user_internal.h"
@@ -60,17 +61,7 @@ std::vector<unsigned char> Collection(int count) {
 class ListProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The program's variables outlive a session in this process: start them as a new process would.
-    std::memset(BlockTable, 0, sizeof BlockTable);
-    std::memset(RecordTable, 0, sizeof RecordTable);
-    BlockCount = 0;
-    RecordCount = 0;
-    CurrentFile[0] = CurrentDir[0] = 0;
-    Modified = 0;
-    TopIndex = LeftColumn = 0;
-    HighlightRow = 1;
-    FoundRecord = -1;
-    ShowIndex = FALSE;
+    testing_support::StartLikeANewProcess();
     ASSERT_TRUE(testing_support::WriteBytes(temp_.file("albums.sfd"), Collection(1000)));
     ASSERT_TRUE(session_.Start(kSonafile, {temp_.file("albums.sfd")})) << session_.Error();
     ASSERT_EQ(RecordCount, 1000);

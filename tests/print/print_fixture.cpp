@@ -66,7 +66,10 @@ int PASCAL TestMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
 
 }  // namespace
 
-void PrintTest::SetUp() { WriteWinIni(kPlainWinIni); }
+void PrintTest::SetUp() {
+  testing_support::StartLikeANewProcess();
+  WriteWinIni(kPlainWinIni);
+}
 
 void PrintTest::WriteWinIni(const std::string& text) {
   std::ofstream(dir.windows_dir() + "/WIN.INI") << text;

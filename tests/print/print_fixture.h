@@ -3,6 +3,7 @@
 // helpers that read printed output back with the system's PDF and PostScript tools.
 #pragma once
 #include "driver/session.h"
+#include "new_process.h"
 #include "test_support.h"
 #include "win16.h"
 

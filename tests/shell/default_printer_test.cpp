@@ -1,6 +1,7 @@
 // The default printer that the main window takes from WIN.INI at start-up.
 #include "print/printer_setup.h"
 
+#include "new_process.h"
 #include "platform_runtime.h"
 #include "test_support.h"
 
@@ -42,7 +43,7 @@ TEST(DeviceString, SplitsDeviceDriverAndPort) {
 
 TEST(DefaultPrinter, IsBuiltFromTheDeviceLineOfWinIni) {
   testing_support::TempDir temp;
-  platform::ResetPlatform();
+  testing_support::StartLikeANewProcess();
   {
     std::ofstream(temp.windows_dir() + "/WIN.INI") << "[windows]\ndevice=Office Laser,PSDRV,LPT1:\n";
   }

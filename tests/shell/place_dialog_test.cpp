@@ -1,5 +1,6 @@
 // PlaceDialog: a dialog centred over its owner, never left of or above the screen.
 #include "host/headless_host.h"
+#include "new_process.h"
 #include "platform_runtime.h"
 #include "shell/message_box.h"
 #include "user/user_internal.h"
@@ -20,6 +21,7 @@ TEST(PlaceDialog, CentresOverTheOwnerTruncatingTowardZeroAndStopsAtTheTopLeft) {
       {{-60, -40, 140, 110}, 336, 236, 0, 0},       // larger than a window in the corner
       {{900, 700, 1100, 850}, 336, 236, 832, 657},  // past the bottom-right edge is allowed
   };
+  testing_support::StartLikeANewProcess();
   host::HeadlessHost host;
   ASSERT_TRUE(user::Initialize(&host, 1024, 768));
   for (const Case& c : cases) {
@@ -39,7 +41,7 @@ TEST(PlaceDialog, CentresOverTheOwnerTruncatingTowardZeroAndStopsAtTheTopLeft) {
     DestroyWindow(dialog);
     DestroyWindow(owner);
   }
-  platform::ResetPlatform();
+  testing_support::StartLikeANewProcess();
 }
 
 }  // namespace

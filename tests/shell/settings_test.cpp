@@ -4,6 +4,7 @@
 #include "core/database_file.h"
 #include "core/record_store.h"
 #include "core/sort_engine.h"
+#include "new_process.h"
 #include "platform_runtime.h"
 #include "shell/commands.h"
 #include "test_support.h"
@@ -33,7 +34,7 @@ std::vector<int> Sort() {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::ResetPlatform(); }
+  void SetUp() override { testing_support::StartLikeANewProcess(); }
   void WriteIni(const std::string& lines) {
     std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\n" << lines;
   }
