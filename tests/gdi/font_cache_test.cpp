@@ -31,9 +31,11 @@ std::vector<Enumerated> EnumerateEverything() {
 }
 
 TEST_F(FontCache, EnumeratingRendersNoGlyphAndDrawingRendersOnlyWhatIsDrawn) {
+  // The glyph cache lasts as long as the process: count from what earlier tests left.
+  const long rendered = FontWorkSoFar().glyphs_rendered;
   std::vector<Enumerated> fonts = EnumerateEverything();
   ASSERT_GT(fonts.size(), 12u);
-  EXPECT_EQ(FontWorkSoFar().glyphs_rendered, 0);
+  EXPECT_EQ(FontWorkSoFar().glyphs_rendered, rendered);
   const long opened = FontWorkSoFar().files_opened;
 
   // Every size in every style of the raster faces: four files a face at most, and the glyphs of
