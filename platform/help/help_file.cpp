@@ -259,9 +259,16 @@ std::string LocateHelpFile(const char* name) {
   if (!exe.empty()) {
     dirs.push_back((fs::path(exe) / "help").string());
     dirs.push_back(exe);
+#ifdef SONAFILE_HELP_FROM_BIN
+    dirs.push_back((fs::path(exe) / SONAFILE_HELP_FROM_BIN).lexically_normal().string());  // installed
+#endif
   }
-#ifdef SONAFILE_SOURCE_DIR
-  dirs.push_back((fs::path(SONAFILE_SOURCE_DIR) / "resources" / "help").string());
+#if defined(SONAFILE_SOURCE_DIR) && defined(SONAFILE_BUILD_DIR)
+  // Only a program still in its build tree reads the sources' help: an installed one must never
+  // depend on a checkout that may change or go.
+  const std::string build = SONAFILE_BUILD_DIR;
+  if (exe.compare(0, build.size(), build) == 0 && (exe.size() == build.size() || exe[build.size()] == '/'))
+    dirs.push_back((fs::path(SONAFILE_SOURCE_DIR) / "resources" / "help").string());
 #endif
   for (const std::string& dir : dirs) {
     std::error_code ec;

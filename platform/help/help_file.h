@@ -55,8 +55,9 @@ bool ParseHelpText(const std::string& text, HelpFile* out, std::string* error);
 
 // The help file the program names ("SONAFILE.HLP", or a path in DOS form) as a host path:
 // NAME.txt (in any case) in the folder "help" beside the executable, beside the executable
-// itself, or in resources/help of the source tree; a name with a drive or directory is looked
-// up as given, with or without ".txt". Empty when there is none.
+// itself, in share/sonafile/help of an installed program, or (for a program still in its build
+// tree) in resources/help of the source tree; a name with a drive or directory is looked up as
+// given, with or without ".txt". Empty when there is none.
 std::string LocateHelpFile(const char* name);
 
 // Finds, reads and parses. False with a message for the user when the file is missing,
