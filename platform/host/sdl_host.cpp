@@ -110,7 +110,11 @@ bool SdlHost::Open(int w, int h) {
   if (!window_) return Fail("SDL could not create the window");
   // Still hidden: sized for the scale before anyone sees it.
   scale_ = ChooseScale();
-  if (scale_ > 1) SDL_SetWindowSize(window_, w * scale_, h * scale_);
+  if (scale_ > 1) {
+    SDL_SetWindowSize(window_, w * scale_, h * scale_);
+    // Placed for its first size; the place of the larger one is chosen afresh.
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) return Fail("SDL could not create a renderer");
   if (!EnsureTexture(w, h)) return false;
