@@ -102,7 +102,7 @@ TEST_F(SortDialogTest, OkSortsMarksTheCollectionChangedAndTheChoiceSurvivesARest
   EXPECT_EQ(Modified, 0);
   const auto after = testing_support::ReadBytes(temp_.file("rock.sfd"));
   auto records = [](const std::vector<unsigned char>& bytes) {
-    std::vector<std::vector<unsigned char>> out;
+    std::vector<std::string> out;
     for (size_t at = 0; at + RECORD_SIZE <= bytes.size(); at += RECORD_SIZE)
       out.emplace_back(bytes.begin() + at, bytes.begin() + at + RECORD_SIZE);
     return out;

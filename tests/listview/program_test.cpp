@@ -52,7 +52,7 @@ std::vector<unsigned char> Collection(int count) {
     std::snprintf(r->Class, sizeof r->Class, "%s", classes[pick(7)]);
     std::snprintf(r->Format, sizeof r->Format, "%s", formats[pick(5)]);
     std::snprintf(r->SortName, sizeof r->SortName, "%.15s", b);
-    std::snprintf(r->Year, sizeof r->Year, "%d", 1955 + pick(68));
+    std::snprintf(r->Year, sizeof r->Year, "%.4s", std::to_string(1955 + pick(68)).c_str());
     std::snprintf(r->Keywords, sizeof r->Keywords, "%s", keywords[pick(6)]);
   }
   return bytes;
