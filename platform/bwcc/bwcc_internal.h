@@ -14,6 +14,10 @@
 
 namespace bwcc {
 
+// Has every start of the window manager register BorDlg, BorBtn, BorCheck, BorRadio and BorShade
+// as global classes. Once is enough; later calls change nothing.
+void Install();
+
 // The extra bytes of the button classes: the standard button's word, then ours.
 inline constexpr int kButtonExtraBytes = 4;
 inline constexpr int kOwnStateOffset = 2;

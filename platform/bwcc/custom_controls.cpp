@@ -17,16 +17,18 @@ LRESULT CallStandardButton(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   return CallWindowProc(standard, window, message, wparam, lparam);
 }
 
-}  // namespace bwcc
-
-namespace user {
-
-void InitializeCustomControls() {
-  bwcc::ResetButtons();
-  bwcc::RegisterDialogClass();
-  bwcc::RegisterButtonClass();
-  bwcc::RegisterCheckAndRadioClasses();
-  bwcc::RegisterShadeClass();
+void Install() {
+  static const bool installed = [] {
+    user::OnInitialize([] {
+      ResetButtons();
+      RegisterDialogClass();
+      RegisterButtonClass();
+      RegisterCheckAndRadioClasses();
+      RegisterShadeClass();
+    });
+    return true;
+  }();
+  (void)installed;
 }
 
-}  // namespace user
+}  // namespace bwcc

@@ -23,7 +23,7 @@ std::string Quote(const std::string& cp1252) {
       std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
       out += buffer;
     } else {
-      out += host::Cp1252ToUtf8(std::string(1, static_cast<char>(c)));
+      out += kernel::Cp1252ToUtf8(std::string(1, static_cast<char>(c)));
     }
   }
   return out + "\"";

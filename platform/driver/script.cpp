@@ -2,6 +2,7 @@
 
 #include "driver/key_chord.h"
 #include "host/host.h"
+#include "kernel/codepage.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -97,7 +98,7 @@ bool Unescape(const std::string& text, size_t begin, size_t end, bool to_cp1252,
       *out += sequence;
       continue;
     }
-    std::string converted = host::Utf8ToCp1252(sequence);
+    std::string converted = kernel::Utf8ToCp1252(sequence);
     if (converted.size() != 1)
       return *error = "\"" + sequence + "\" has no Windows-1252 form (write it as \\xHH)", false;
     *out += converted;

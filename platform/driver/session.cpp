@@ -2,7 +2,7 @@
 
 #include "driver/key_chord.h"
 #include "gdi/gdi_internal.h"
-#include "host/entry.h"
+#include "host/run_on_host.h"
 #include "kernel/codepage.h"
 #include "user/user_internal.h"
 #include "win16.h"

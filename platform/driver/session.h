@@ -7,7 +7,7 @@
 // input, then the program runs again. Only one of them ever runs, so the platform is never
 // touched by two threads at once.
 #pragma once
-#include "host/entry.h"
+#include "host/run_on_host.h"
 #include "host/headless_host.h"
 #include "platform_runtime.h"
 

@@ -550,6 +550,7 @@ bool OpenViewer(Viewer& v) {
       v = Viewer();
       return false;
     }
+    user::MarkOtherTask(frame);
   }
   if (IsIconic(v.frame)) ShowWindow(v.frame, SW_RESTORE);
   ShowWindow(v.frame, SW_SHOW);
@@ -620,15 +621,6 @@ bool JumpScreenRect(int n, RECT* rect, DWORD* target) {
 }
 
 }  // namespace help
-
-namespace user {
-
-bool IsForeignTaskWindow(HWND window) {
-  HWND viewer = help::ViewerWindow();
-  return viewer && window && (window == viewer || IsChild(viewer, window));
-}
-
-}  // namespace user
 
 BOOL WinHelp(HWND window, LPCSTR help_file, UINT command, DWORD data) {
   (void)window;  // one viewer serves every window of the program

@@ -112,8 +112,4 @@ std::unique_ptr<Host> CreateHeadlessHost();
 Host* Current();
 void SetCurrent(Host* h);
 
-// Windows-1252 <-> UTF-8, for titles, typed text and the clipboard.
-std::string Cp1252ToUtf8(const std::string& s);
-std::string Utf8ToCp1252(const std::string& s);  // characters without a mapping are dropped
-
 }  // namespace host

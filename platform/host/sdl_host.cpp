@@ -2,6 +2,7 @@
 #include "host/host.h"
 #include "host/sdl_keys.h"
 #include "host/sdl_x11.h"
+#include "kernel/codepage.h"
 
 #include <SDL.h>
 
@@ -319,7 +320,7 @@ void SdlHost::Translate(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT: {
       // Characters come only from here, never from key codes: the keyboard layout decides them.
-      for (char c : Utf8ToCp1252(std::string(e.text.text))) {
+      for (char c : kernel::Utf8ToCp1252(e.text.text)) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
         ev.type = EventType::Text;
         ev.ch = static_cast<unsigned char>(c);

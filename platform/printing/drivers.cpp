@@ -1,6 +1,7 @@
 // The platform's two printer drivers as libraries: PDFDRV, which offers ExtDeviceMode, and PSDRV,
 // which offers only the older DeviceMode and keeps its settings in the port's environment. Both
 // make their printer contexts through the same device (print_job.cpp).
+#include "bwcc/bwcc_internal.h"
 #include "kernel/kernel_internal.h"
 #include "printing/printing_internal.h"
 #include "user/user_internal.h"
@@ -243,23 +244,26 @@ int SetEnvironment(LPCSTR port, const void* data, WORD count) {
   return count;
 }
 
-namespace user {
+namespace printing {
 
 // The drivers are there from the window manager's first start; WIN.INI, when it has to be made,
 // lists them with the system's print queues. Environments last until the platform is reset.
-void InitializePrinting() {
-  static const bool hooked = [] {
-    OnReset([] {
-      auto& e = printing::Envs();
+void Install() {
+  bwcc::Install();  // the drivers' dialogs have its face
+  static const bool installed = [] {
+    user::OnInitialize([] {
+      kernel::RegisterBuiltinLibrary(&kPdfLibrary);
+      kernel::RegisterBuiltinLibrary(&kPostScriptLibrary);
+      kernel::SetFreshWinIniSource(FreshWinIni);
+    });
+    user::OnReset([] {
+      auto& e = Envs();
       std::lock_guard<std::mutex> guard(e.mutex);
       e.by_port.clear();
     });
     return true;
   }();
-  (void)hooked;
-  kernel::RegisterBuiltinLibrary(&printing::kPdfLibrary);
-  kernel::RegisterBuiltinLibrary(&printing::kPostScriptLibrary);
-  kernel::SetFreshWinIniSource(printing::FreshWinIni);
+  (void)installed;
 }
 
-}  // namespace user
+}  // namespace printing

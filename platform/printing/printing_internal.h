@@ -11,6 +11,11 @@
 
 namespace printing {
 
+// Has every start of the window manager make the two drivers known to LoadLibrary and CreateDC,
+// and give a WIN.INI made afresh its printer lines; every reset forgets the ports' environments.
+// Once is enough; later calls change nothing.
+void Install();
+
 enum class Format { Pdf, PostScript };
 
 // What a driver is: its module name, the output it makes, how its settings reach it.

@@ -86,7 +86,7 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
 
 int TranslateAccelerator(HWND window, HACCEL accel, MSG* msg) {
   if (!msg || !IsWindow(window)) return 0;
-  if (user::IsForeignTaskWindow(msg->hwnd)) return 0;  // the help viewer's keys are its own
+  if (user::InOtherTask(msg->hwnd)) return 0;  // the help viewer's keys are its own
   const user::menu::AcceleratorTable* table = user::menu::Tables().get(accel);
   if (!table) return 0;
   if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN && msg->message != WM_CHAR &&

@@ -2,6 +2,8 @@
 // copied here can be pasted in other programs of the desktop and the other way round.
 #include "user/window_manager.h"
 
+#include "kernel/codepage.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -71,7 +73,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   GlobalUnlock(data);
   host::Host* h = user::CurrentHost();
   if (!h) return 0;
-  h->SetClipboardText(host::Cp1252ToUtf8(copy));
+  h->SetClipboardText(kernel::Cp1252ToUtf8(copy));
   if (c.ours != data) user::Release(c.ours);
   c.ours = data;
   return data;
@@ -81,7 +83,7 @@ HANDLE GetClipboardData(UINT format) {
   user::Clipboard& c = user::C();
   host::Host* h = user::CurrentHost();
   if (!c.open || format != CF_TEXT || !h) return 0;
-  std::string text = host::Utf8ToCp1252(h->ClipboardText());
+  std::string text = kernel::Utf8ToCp1252(h->ClipboardText());
   if (text.empty()) return 0;
   user::Release(c.fetched);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));

@@ -3,7 +3,6 @@
 #include "user/window_manager.h"
 
 #include "gdi/gdi_internal.h"
-#include "gdi/gdi_objects.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,11 +15,6 @@ namespace {
 gfx::Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 gfx::Rect ClientBounds(const Window* w) { return {0, 0, w->client.width(), w->client.height()}; }
-
-const gfx::Region* RegionObject(HRGN region) {
-  const gdi::RegionObject* r = gdi::Get<gdi::RegionObject>(region);
-  return r ? &r->region : nullptr;
-}
 
 // In surface pixels: the screen coordinates less the viewport's corner.
 void Geometry(const LiveDC& d, POINT& origin, gfx::Region& clip) {
@@ -157,7 +151,7 @@ void ForgetDCsOf(HWND h) {
 HBRUSH SysColorBrush(int index) {
   State& s = S();
   if (index < 0 || index > COLOR_BTNHIGHLIGHT) return 0;
-  if (!s.sys_brushes[index] || !gdi::Get<gdi::Brush>(s.sys_brushes[index]))
+  if (!s.sys_brushes[index] || !gdi::IsBrush(s.sys_brushes[index]))
     s.sys_brushes[index] = CreateSolidBrush(s.sys_colors[index]);
   return s.sys_brushes[index];
 }
@@ -166,7 +160,7 @@ HBRUSH SysColorBrush(int index) {
 // above the colour numbers, so the two never meet.
 HBRUSH ClassBrush(HBRUSH b) {
   if (!b) return 0;
-  if (gdi::Get<gdi::Brush>(b)) return b;
+  if (gdi::IsBrush(b)) return b;
   if (b >= 1 && b <= COLOR_BTNHIGHLIGHT + 1) return SysColorBrush(b - 1);
   return 0;
 }
@@ -216,7 +210,7 @@ void InvalidateRgn(HWND h, HRGN region, BOOL erase) {
     InvalidateRect(h, nullptr, erase);
     return;
   }
-  const gfx::Region* r = user::RegionObject(region);
+  const gfx::Region* r = gdi::RegionData(region);
   if (!r) return;
   gfx::Region add = *r;
   add.intersect(user::ClientBounds(w));
@@ -244,7 +238,7 @@ void ValidateRgn(HWND h, HRGN region) {
     ValidateRect(h, nullptr);
     return;
   }
-  if (const gfx::Region* r = user::RegionObject(region)) w->update.subtract(*r);
+  if (const gfx::Region* r = gdi::RegionData(region)) w->update.subtract(*r);
   if (w->update.empty()) w->erase = false;
 }
 

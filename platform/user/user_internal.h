@@ -78,7 +78,9 @@ bool ButtonDown(int vk);
 
 // Code to run at the end of every Initialize (e.g. to register the system's control classes with
 // CS_GLOBALCLASS) and at the start of every Reset (to drop state kept elsewhere in the platform).
-// A static registrar only runs when its object file is linked in: register from a file that the
+// The layers above the window manager (the custom controls, printing) register theirs from an
+// Install call that the platform's start-up on a host makes (host/run_on_host.h); a static
+// registrar only runs when its object file is linked in, so use one only in a file that the
 // program or the platform references anyway.
 void OnInitialize(std::function<void()> hook);
 void OnReset(std::function<void()> hook);
@@ -130,16 +132,11 @@ void ScrollBarsWindowDestroyed(HWND w);
 enum class ScrollBarPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 bool ScrollBarPartScreenRect(HWND w, int bar, ScrollBarPart part, RECT* out);
 
-// ---- The custom control library (platform/bwcc) ------------------------------------------------
-// user::Initialize calls InitializeCustomControls, which registers BorDlg, BorBtn, BorCheck,
-// BorRadio and BorShade as global classes.
-void InitializeCustomControls();
-// And InitializePrinting, which makes the printer drivers known (platform/printing).
-void InitializePrinting();
-
-// ---- The help viewer (platform/help) ------------------------------------------------------------
-// The viewer's windows stand for another program's: the program's accelerators never take their
-// keys (TranslateAccelerator leaves their messages alone).
-bool IsForeignTaskWindow(HWND window);
+// ---- Windows of another task ---------------------------------------------------------------------
+// The help viewer's windows stand for another program's: the program's accelerators never take
+// their keys (TranslateAccelerator leaves their messages alone). The mark is a top-level window's
+// and holds for its children.
+void MarkOtherTask(HWND top_level);
+bool InOtherTask(HWND window);
 
 }  // namespace user

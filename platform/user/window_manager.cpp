@@ -2,6 +2,7 @@
 #include "user/window_manager.h"
 
 #include "gdi/gdi_internal.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 
@@ -93,6 +94,16 @@ bool IsIconicWindow(const Window* w) { return w && (w->style & WS_MINIMIZE); }
 void OnInitialize(std::function<void()> hook) { InitializeHooks().push_back(std::move(hook)); }
 void OnReset(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
 
+void MarkOtherTask(HWND top_level) {
+  if (Window* w = W(top_level)) w->other_task = true;
+}
+
+bool InOtherTask(HWND window) {
+  for (Window* w = W(window); w; w = w->parent ? W(w->parent) : nullptr)
+    if (w->other_task) return true;
+  return false;
+}
+
 namespace {
 bool integrated_mode = false;
 }
@@ -128,8 +139,6 @@ bool Initialize(host::Host* h, int width, int height) {
     desk->update = gfx::Region(desk->client);
   }
   InitializeMenus();
-  InitializeCustomControls();
-  InitializePrinting();
   InitializeScrollBars();
   for (auto& hook : InitializeHooks()) hook();
   return true;
@@ -216,7 +225,7 @@ void UpdateHostWindow() {
   if (!s.host_title_set || s.host_title != main->text) {
     s.host_title = main->text;
     s.host_title_set = true;
-    s.host->SetTitle(host::Cp1252ToUtf8(main->text));
+    s.host->SetTitle(kernel::Cp1252ToUtf8(main->text));
   }
   if (s.host_icon_window != main->self) {
     s.host_icon_window = main->self;

@@ -63,6 +63,7 @@ struct Window {
   bool no_redraw = false;  // WM_SETREDRAW FALSE
   bool destroying = false;
   bool created = false;
+  bool other_task = false;  // MarkOtherTask
   HWND last_focus = 0;
   uint64_t serial = 0;  // creation order
 };

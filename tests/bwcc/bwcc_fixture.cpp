@@ -1,5 +1,6 @@
 #include "bwcc_fixture.h"
 
+#include "bwcc/bwcc_internal.h"
 #include "bwcc_templates.h"
 #include "gdi/gdi_internal.h"
 
@@ -16,6 +17,7 @@ LRESULT OwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w
 }  // namespace
 
 void BwccTest::SetUp() {
+  bwcc::Install();
   platform::ResetPlatform();
   commands.clear();
   init_param = 0;

@@ -2,7 +2,7 @@
 // with a name that cannot be opened.
 #include "core/database_file.h"
 #include "core/record_store.h"
-#include "host/entry.h"
+#include "host/run_on_host.h"
 #include "kernel/kernel_internal.h"
 #include "program_session.h"
 #include "shell/main_window.h"

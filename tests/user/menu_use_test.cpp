@@ -1,8 +1,8 @@
 // Using menus as a user does: the keyboard and the mouse on a window's menu bar and system menu,
 // the messages the owner hears, accelerators, and what the screen shows.
-#include "host/headless_host.h"
 #include "kernel/kernel_internal.h"
 #include "platform_runtime.h"
+#include "test_host.h"
 #include "user/user_internal.h"
 #include "win16.h"
 
@@ -87,22 +87,18 @@ LRESULT TestWindowProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
 
 // Runs the steps of a test one by one, each when the program waits for input; when they are
 // used up the run ends.
-class Steps : public host::HeadlessController {
+class Steps {
  public:
-  explicit Steps(host::HeadlessHost& h) : host_(h) {}
   void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  void ProgramWaiting() override {
-    if (steps_.empty()) {
-      host_.RequestShutdown();
-      return;
-    }
+  bool Next() {
+    if (steps_.empty()) return false;
     std::function<void()> step = std::move(steps_.front());
     steps_.pop_front();
     step();
+    return true;
   }
 
  private:
-  host::HeadlessHost& host_;
   std::deque<std::function<void()>> steps_;
 };
 
@@ -116,7 +112,7 @@ class MenuUse : public ::testing::Test {
     g_f1_down_at_idle = false;
     HINSTANCE instance = kernel::RegisterModule("MENUTEST", &kModule);
     ASSERT_TRUE(user::Initialize(&host_, 640, 480));
-    host_.SetController(&steps_);
+    host_.next_step = [this] { return steps_.Next(); };
     WNDCLASS wc{};
     wc.lpfnWndProc = TestWindowProc;
     wc.hInstance = instance;
@@ -156,7 +152,7 @@ class MenuUse : public ::testing::Test {
     host::Event e;
     e.type = type;
     e.vk = vk;
-    host_.Advance(20);
+    host_.now += 20;
     host_.Push(e);
   }
   void Key(int vk) {
@@ -181,7 +177,7 @@ class MenuUse : public ::testing::Test {
     host::Event e;
     e.type = host::EventType::Text;
     e.ch = static_cast<unsigned char>(c);
-    host_.Advance(20);
+    host_.now += 20;
     host_.Push(e);
   }
   void Mouse(host::EventType type, POINT p) {
@@ -190,11 +186,11 @@ class MenuUse : public ::testing::Test {
     e.x = p.x;
     e.y = p.y;
     e.button = 1;
-    host_.Advance(20);
+    host_.now += 20;
     host_.Push(e);
   }
   void Click(POINT p) {
-    host_.Advance(1000);  // never a double-click with the last one
+    host_.now += 1000;  // never a double-click with the last one
     Mouse(host::EventType::MouseMove, p);
     Mouse(host::EventType::ButtonDown, p);
     Mouse(host::EventType::ButtonUp, p);
@@ -213,8 +209,8 @@ class MenuUse : public ::testing::Test {
 
   HMENU Popup(int i) const { return GetSubMenu(bar_, i); }
 
-  host::HeadlessHost host_;
-  Steps steps_{host_};
+  TestHost host_;
+  Steps steps_;
   HWND window_ = 0;
   HMENU bar_ = 0;
   HACCEL accel_ = 0;

@@ -5,6 +5,7 @@
 #include "host/host.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ class TestHost : public host::Host {
   }
   bool WaitEvent(host::Event& out, int timeout_ms) override {
     if (PollEvent(out)) return true;
+    // Input played in steps: the next one when the program waits for it; none left ends the run.
+    if (next_step) {
+      if (!next_step()) throw host::Shutdown{};
+      return PollEvent(out);
+    }
     // Waiting for a timer takes no real time: the clock jumps to it.
     if (timeout_ms >= 0) {
       now += static_cast<uint32_t>(timeout_ms);
@@ -98,6 +104,7 @@ class TestHost : public host::Host {
     Push(e);
   }
 
+  std::function<bool()> next_step;  // false when there is no step left
   std::deque<host::Event> events;
   uint32_t now = 10000;
   int presents = 0;

@@ -1,12 +1,19 @@
-#include "host/entry.h"
+#include "host/run_on_host.h"
 
+#include "bwcc/bwcc_internal.h"
 #include "kernel/kernel_internal.h"
+#include "printing/printing_internal.h"
 #include "user/user_internal.h"
 #include "win16.h"
 
 #include <exception>
 
 namespace platform {
+
+void InstallPlatformParts() {
+  bwcc::Install();
+  printing::Install();
+}
 
 std::string CommandLineFromArguments(const std::vector<std::string>& native_arguments) {
   std::string line;
@@ -25,6 +32,7 @@ RunOutcome RunOnHost(host::Host& h, const Program& program, const std::string& c
                     std::to_string(height) + " screen" + (h.Error().empty() ? "" : ": " + h.Error());
     return outcome;
   }
+  InstallPlatformParts();
   host::SetCurrent(&h);
   kernel::SetTickSource([&h] { return static_cast<DWORD>(h.Ticks()); });
 

@@ -2,7 +2,7 @@
 #include "driver/script.h"
 #include "driver/session.h"
 #include "gdi/gdi_internal.h"
-#include "host/entry.h"
+#include "host/run_on_host.h"
 #include "kernel/kernel_internal.h"
 #include "user/user_internal.h"
 

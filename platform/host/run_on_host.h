@@ -1,4 +1,5 @@
-// Running a program on a host: what the process entry and the test driver share.
+// Running a program on a host: the platform's start-up, which the process entry and the test
+// driver share.
 #pragma once
 #include "host/host.h"
 #include "platform_runtime.h"
@@ -16,7 +17,12 @@ struct RunOutcome {
   std::string error;       // why the program could not start, or how it failed
 };
 
-// Opens the host `on` (w x h), makes it current, registers the program's module, starts the window
+// The parts of the platform above the window manager (the custom controls, the printer drivers)
+// join every start of the window manager from now on. RunOnHost does this; a test that starts the
+// window manager itself calls it when it needs them.
+void InstallPlatformParts();
+
+// Opens the host `on` (w x h), installs the platform's parts, makes it current, registers the program's module, starts the window
 // manager, lets the kernel's clock follow the host's, and calls the program's entry with
 // command_line. Returns when the entry returns, the host ends the run or the program fails;
 // before_reset (when given) runs then, while the screen still shows the program, and then the
