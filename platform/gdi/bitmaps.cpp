@@ -1,6 +1,7 @@
 // Bitmaps: creating them, reading them from the program's resources.
 #include "gdi/device_context.h"
 #include "gdi/gdi_internal.h"
+#include "kernel/ansi_chars.h"
 #include "kernel/kernel_internal.h"
 
 #include <cctype>
@@ -29,12 +30,6 @@ HBITMAP AddBitmap(int w, int h, bool mono, gfx::Surface* pixels = nullptr) {
 
 bool SizeAllowed(int w, int h) {
   return w >= 0 && h >= 0 && w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels;
-}
-
-bool SameName(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-  return *a == *b;
 }
 
 }  // namespace
@@ -126,7 +121,7 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
   }
   for (size_t i = 0; i < module->bitmap_count; ++i) {
     const res::Bitmap& b = module->bitmaps[i];
-    bool match = by_number ? (b.id != 0 && b.id == id) : (b.name && SameName(b.name, name));
+    bool match = by_number ? (b.id != 0 && b.id == id) : (b.name && kernel::SameName(b.name, name));
     if (match) return BitmapFromXpm(b.xpm);
   }
   return 0;

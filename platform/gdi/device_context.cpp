@@ -5,6 +5,7 @@
 #include "gdi/canvas.h"
 
 #include "gdi/gdi_internal.h"
+#include "kernel/ansi_chars.h"
 #include "kernel/kernel_internal.h"
 
 #include <algorithm>
@@ -43,13 +44,7 @@ void ReleaseSelections(DeviceContext& dc) {
 
 DWORD PackPoint(POINT p) { return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y))); }
 
-bool IsDisplayName(LPCSTR s) {
-  if (!s) return false;
-  const char* want = "DISPLAY";
-  for (; *want; ++s, ++want)
-    if (std::toupper(static_cast<unsigned char>(*s)) != *want) return false;
-  return *s == 0;
-}
+bool IsDisplayName(LPCSTR s) { return s && kernel::SameName(s, "DISPLAY"); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "gdi/glyph_cache.h"
 #include "gdi/gdi_internal.h"
+#include "kernel/ansi_chars.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -60,21 +61,6 @@ struct Geometry {
   }
 };
 
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-struct NoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-  }
-};
-
 // ---- What fontconfig finds ----
 
 struct Installed {
@@ -88,7 +74,7 @@ struct Installed {
   // whole font program).
   int slow_format = 0;
 };
-using Families = std::map<std::string, std::vector<Installed>, NoCaseLess>;
+using Families = std::map<std::string, std::vector<Installed>, kernel::NameLess>;
 
 Families FindInstalled(FcConfig* config) {
   Families families;
@@ -405,7 +391,7 @@ std::string FaceName(const LOGFONT& lf) {
 int FindFace(const std::string& name) {
   const Catalog& c = TheCatalog();
   for (size_t i = 0; i < c.faces.size(); ++i)
-    if (SameText(c.faces[i].name, name)) return static_cast<int>(i);
+    if (kernel::SameName(c.faces[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -414,9 +400,9 @@ size_t ResolveFace(const LOGFONT& lf) {
   if (!name.empty()) {
     int i = FindFace(name);
     if (i >= 0) return static_cast<size_t>(i);
-    if (SameText(name, "sans-serif") || SameText(name, "sans")) return 0;
-    if (SameText(name, "serif")) return 1;
-    if (SameText(name, "monospace") || SameText(name, "mono")) return 2;
+    if (kernel::SameName(name, "sans-serif") || kernel::SameName(name, "sans")) return 0;
+    if (kernel::SameName(name, "serif")) return 1;
+    if (kernel::SameName(name, "monospace") || kernel::SameName(name, "mono")) return 2;
   }
   int pitch = lf.lfPitchAndFamily & 3, family = lf.lfPitchAndFamily & 0xF0;
   if (pitch == FIXED_PITCH || family == FF_MODERN) return 2;

@@ -1,5 +1,7 @@
-// Letter case and classes of Windows-1252 characters.
+// Letter case and classes of Windows-1252 characters, and names compared without regard to case.
 #pragma once
+#include <algorithm>
+#include <string_view>
 
 namespace kernel {
 
@@ -31,5 +33,23 @@ inline unsigned char AnsiToLowerChar(unsigned char c) {
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
   return c;
 }
+
+// Two names (profile sections and keys, modules, window classes, resources, fonts, ports) are the
+// same when they differ only in the case of their letters, as Windows-1252 pairs its letters,
+// whatever locale the host runs in.
+inline bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return AnsiToLowerChar(static_cast<unsigned char>(x)) == AnsiToLowerChar(static_cast<unsigned char>(y));
+  });
+}
+
+// The same folding as an order, for containers keyed by name.
+struct NameLess {
+  bool operator()(std::string_view a, std::string_view b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return AnsiToLowerChar(static_cast<unsigned char>(x)) < AnsiToLowerChar(static_cast<unsigned char>(y));
+    });
+  }
+};
 
 }  // namespace kernel

@@ -1,4 +1,5 @@
 // Modules and instances, the tick count, and the kernel's reset between tests.
+#include "kernel/ansi_chars.h"
 #include "kernel/handle_table.h"
 #include "kernel/kernel_internal.h"
 #include "kernel/kernel_state.h"
@@ -37,13 +38,6 @@ Modules& modules() {
   return m;
 }
 
-bool SameModuleName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 // "C:\APPS\SONAFILE.EXE" and "sonafile" name the same module.
 std::string ModuleNameOf(const char* name) {
   std::string s(name);
@@ -80,7 +74,7 @@ void RegisterBuiltinLibrary(const BuiltinLibrary* library) {
   Modules& m = modules();
   std::lock_guard<std::mutex> guard(m.mutex);
   for (const BuiltinLibrary*& known : m.builtins)
-    if (SameModuleName(known->name, library->name)) {
+    if (SameName(known->name, library->name)) {
       known = library;
       return;
     }
@@ -90,7 +84,7 @@ void RegisterBuiltinLibrary(const BuiltinLibrary* library) {
 namespace {
 const BuiltinLibrary* FindBuiltinLocked(Modules& m, const std::string& base) {
   for (const BuiltinLibrary* known : m.builtins)
-    if (SameModuleName(known->name, base)) return known;
+    if (SameName(known->name, base)) return known;
   return nullptr;
 }
 }  // namespace
@@ -138,7 +132,7 @@ HINSTANCE GetModuleHandle(LPCSTR name) {
   std::string wanted = name ? kernel::ModuleNameOf(name) : std::string();
   // Without a name, the first module registered: the program itself.
   m.table.for_each([&](uint16_t handle, const kernel::Module& module) {
-    if ((!found || module.order < first) && (!name || kernel::SameModuleName(module.name, wanted))) {
+    if ((!found || module.order < first) && (!name || kernel::SameName(module.name, wanted))) {
       found = handle;
       first = module.order;
     }
@@ -202,7 +196,7 @@ FARPROC GetProcAddress(HINSTANCE module, LPCSTR name) {
   WORD ordinal = by_ordinal ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : 0;
   for (size_t i = 0; i < library->entry_count; ++i) {
     const kernel::LibraryEntry& e = library->entries[i];
-    if (by_ordinal ? e.ordinal == ordinal : (e.name && kernel::SameModuleName(e.name, name))) return e.proc;
+    if (by_ordinal ? e.ordinal == ordinal : (e.name && kernel::SameName(e.name, name))) return e.proc;
   }
   return nullptr;
 }

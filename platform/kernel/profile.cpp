@@ -55,14 +55,6 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-bool SameName(const std::string& a, const char* b) {
-  size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (AnsiToLowerChar(static_cast<unsigned char>(a[i])) != AnsiToLowerChar(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
 

@@ -2,6 +2,7 @@
 // which offers only the older DeviceMode and keeps its settings in the port's environment. Both
 // make their printer contexts through the same device (print_job.cpp).
 #include "bwcc/bwcc_internal.h"
+#include "kernel/ansi_chars.h"
 #include "kernel/kernel_internal.h"
 #include "printing/printing_internal.h"
 #include "user/user_internal.h"
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <strings.h>
 
 namespace printing {
 
@@ -98,15 +98,16 @@ Settings DefaultSettings(const DriverInfo& driver, const char* device, const cha
   char value[32];
   GetProfileString(section.c_str(), "Paper", "", value, sizeof value);
   for (const Paper& p : Papers())
-    if (strcasecmp(value, p.name) == 0) s.paper = p.id;
+    if (kernel::SameName(value, p.name)) s.paper = p.id;
   GetProfileString(section.c_str(), "Orientation", "", value, sizeof value);
-  if (strcasecmp(value, "Landscape") == 0) s.orientation = DMORIENT_LANDSCAPE;
+  if (kernel::SameName(value, "Landscape")) s.orientation = DMORIENT_LANDSCAPE;
   UINT copies = GetProfileInt(section.c_str(), "Copies", 1);
   if (copies >= 1 && copies <= static_cast<UINT>(kMaxCopies)) s.copies = static_cast<short>(copies);
   if (driver.keeps_environment && port) {
     DEVMODE env;
     if (GetEnvironment(port, &env, sizeof env) == static_cast<int>(sizeof env) &&
-        strncasecmp(env.dmDeviceName, s.device.c_str(), CCHDEVICENAME) == 0 && env.dmDriverVersion == driver.version)
+        kernel::SameName(std::string_view(env.dmDeviceName, strnlen(env.dmDeviceName, CCHDEVICENAME)), s.device) &&
+        env.dmDriverVersion == driver.version)
       MergeDevMode(&env, &s);
   }
   return s;
@@ -179,7 +180,7 @@ class Driver final : public gdi::PrinterDriver {
     // Only a file and the system's queues are ports here; the null port prints nowhere.
     char null_port[25];
     GetProfileString("windows", "NullPort", "", null_port, sizeof null_port);
-    if (!IsFilePort(port) && (!IsQueueName(port) || strcasecmp(port, null_port) == 0)) return nullptr;
+    if (!IsFilePort(port) && (!IsQueueName(port) || kernel::SameName(port, null_port))) return nullptr;
     Settings s = DefaultSettings(info_, device, port);
     if (settings && !MergeDevMode(static_cast<const DEVMODE*>(settings), &s)) return nullptr;
     return OpenDevice(info_, s, port, information_only);

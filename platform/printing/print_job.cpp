@@ -2,6 +2,7 @@
 // from STARTDOC to ENDDOC. Pages go to cairo as real text in a real font; the output is written
 // to a temporary file and only becomes the user's file (or reaches the print queue) at ENDDOC, so
 // a job that is aborted, fails or is never finished leaves nothing behind.
+#include "kernel/ansi_chars.h"
 #include "kernel/codepage.h"
 #include "kernel/kernel_internal.h"
 #include "platform_testing.h"
@@ -221,7 +222,7 @@ class Device final : public gdi::PrinterDevice {
     } else {
       bool known = false;
       for (const std::string& q : ListQueues())
-        if (strcasecmp(q.c_str(), port_.c_str()) == 0) known = true;
+        if (kernel::SameName(q, port_)) known = true;
       if (!known) {
         ReportJobFailure(settings_.device, port_,
                          "The print queue " + port_ + " is not known to the print system, so nothing was printed.");

@@ -3,6 +3,8 @@
 // list and never through a shell, so that no queue or document name can become a command.
 #include "printing/printing_internal.h"
 
+#include "kernel/ansi_chars.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,13 +14,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <strings.h>
 
 extern char** environ;
 
 namespace printing {
 
-bool IsFilePort(const char* port) { return port && strcasecmp(port, "FILE:") == 0; }
+bool IsFilePort(const char* port) { return port && kernel::SameName(port, "FILE:"); }
 
 bool IsQueueName(const std::string& name) {
   if (name.empty() || name.size() > 24 || name.back() == ':' || name[0] == '-') return false;

@@ -4,6 +4,7 @@
 #include "user/window_manager.h"
 
 #include "gdi/gdi_internal.h"
+#include "kernel/ansi_chars.h"
 #include "kernel/kernel_internal.h"
 
 #include <cmath>
@@ -215,7 +216,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     by_name = name;
   for (size_t i = 0; i < module->icon_count; ++i) {
     const res::Bitmap& icon = module->icons[i];
-    bool match = by_name ? (icon.name && user::SameName(std::string(icon.name), by_name)) : (icon.id && icon.id == id);
+    bool match = by_name ? (icon.name && kernel::SameName(std::string(icon.name), by_name)) : (icon.id && icon.id == id);
     if (!match) continue;
     if (!gdi::ParseXpm(icon.xpm, o->picture)) return 0;
     return user::AddObject(key, std::move(o));

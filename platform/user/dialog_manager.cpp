@@ -2,6 +2,7 @@
 // dialog class and its default handling; EndDialog.
 #include "user/dialog_manager.h"
 
+#include "kernel/ansi_chars.h"
 #include "kernel/handle_table.h"
 #include "kernel/kernel_internal.h"
 #include "user/controls/controls.h"
@@ -49,17 +50,6 @@ void ForgetState(HWND window) {
   if (!s) return;
   if (s->own_font && s->font) DeleteObject(s->font);
   States().remove(key);
-}
-
-bool SameName(const char* a, const char* b) {
-  if (!a || !b) return false;
-  for (; *a && *b; ++a, ++b) {
-    unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
-  }
-  return *a == *b;
 }
 
 POINT MeasureBase(HFONT font) {
@@ -166,7 +156,7 @@ const res::Dialog* FindTemplate(HINSTANCE instance, LPCSTR name) {
     name = number;
   }
   for (size_t i = 0; i < module->dialog_count; ++i)
-    if (SameName(module->dialogs[i].name, name)) return &module->dialogs[i];
+    if (module->dialogs[i].name && kernel::SameName(module->dialogs[i].name, name)) return &module->dialogs[i];
   return nullptr;
 }
 

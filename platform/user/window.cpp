@@ -2,6 +2,8 @@
 // text and properties.
 #include "user/window_manager.h"
 
+#include "kernel/ansi_chars.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -398,11 +400,11 @@ HWND FindWindow(LPCSTR class_name, LPCSTR title) {
     if (class_name) {
       if (IS_INTRESOURCE(class_name)) {
         if (w->cls->atom != static_cast<WORD>(reinterpret_cast<uintptr_t>(class_name))) continue;
-      } else if (!user::SameName(w->cls->name, class_name)) {
+      } else if (!kernel::SameName(w->cls->name, class_name)) {
         continue;
       }
     }
-    if (title && !user::SameName(w->text, title)) continue;
+    if (title && !kernel::SameName(w->text, title)) continue;
     return h;
   }
   return 0;

@@ -2,6 +2,8 @@
 // registered it, unless it was registered with CS_GLOBALCLASS, which every instance sees.
 #include "user/window_manager.h"
 
+#include "kernel/ansi_chars.h"
+
 #include <cstring>
 
 namespace user {
@@ -10,21 +12,11 @@ namespace {
 
 constexpr int kMaxExtraBytes = 1024;
 
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
 }  // namespace
-
-bool SameName(const std::string& a, const char* b) {
-  size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 static bool Matches(const WindowClass& c, LPCSTR name) {
   if (IS_INTRESOURCE(name)) return c.atom == static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
-  return SameName(c.name, name);
+  return kernel::SameName(c.name, name);
 }
 
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
@@ -51,7 +43,7 @@ WORD RegisterClass(const WNDCLASS* wc) {
   user::State& s = S();
   // A name may be registered once per instance, and a global name only once.
   for (auto& c : s.classes) {
-    if (!user::SameName(c->name, wc->lpszClassName)) continue;
+    if (!kernel::SameName(c->name, wc->lpszClassName)) continue;
     if ((c->style & CS_GLOBALCLASS) || (wc->style & CS_GLOBALCLASS) || c->instance == wc->hInstance) return 0;
   }
   if (s.next_atom == 0xFFFF) return 0;

@@ -161,7 +161,6 @@ struct State {
 
 State& S();
 Window* W(HWND h);  // nullptr for a bad or stale handle
-bool SameName(const std::string& a, const char* b);  // without regard to case
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);  // the instance's own class first, then a global one
 bool IsTopLevel(const Window* w);
 Window* TopLevelOf(Window* w);

@@ -27,6 +27,16 @@ TEST_F(ModulesTest, RegistryFindsModulesByNameAndKeepsTheirResources) {
   EXPECT_EQ(kernel::ModuleResources(app), nullptr);
 }
 
+TEST_F(ModulesTest, NamesThatDifferOnlyInTheCaseOfAccentedLettersNameOneModule) {
+  static const res::Module module{};
+  HINSTANCE h = kernel::RegisterModule("CAF\xC9\x8A", &module);  // "CAFÉŠ", folded as Windows-1252 folds it
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(GetModuleHandle("caf\xE9\x9A"), h);
+  EXPECT_EQ(GetModuleHandle("C:\\APPS\\Caf\xC9\x9A.EXE"), h);
+  EXPECT_EQ(GetModuleHandle("CAFE\x8A"), 0);  // an accent is no case
+  EXPECT_EQ(GetModuleHandle("CAF\xC9"), 0);
+}
+
 TEST_F(ModulesTest, ModuleFileNameIsTheRunningProgramInDosForm) {
   HINSTANCE app = kernel::RegisterModule("KERNEL_TESTS", nullptr);
   char exe[PATH_MAX];
