@@ -3,7 +3,7 @@
 // bitmaps of the caller's in place of its face, and in BBS_BITMAP style is a message symbol.
 #include "bwcc/bwcc_internal.h"
 #include "user/user_internal.h"
-#include "kernel/handle_table.h"
+#include "user/per_window.h"
 #include "user/controls/controls.h"
 #include "user/dialog_manager.h"
 
@@ -22,35 +22,22 @@ struct Faces {
   HBITMAP normal = 0, pressed = 0, focused = 0;
 };
 
-kernel::HandleTable<Faces>& FaceTable() {
-  static kernel::HandleTable<Faces> table{kernel::HandleKind::Private};
-  return table;
+user::PerWindow<Faces>& FaceTable() {
+  static user::PerWindow<Faces> faces;
+  return faces;
 }
 
-Faces* FacesOf(HWND window) { return FaceTable().get(GetWindowWord(window, kOwnStateOffset)); }
+Faces* FacesOf(HWND window) { return FaceTable().Get(window); }
 
 void SetFaces(HWND window, const HBITMAP* bits) {
-  Faces* faces = FacesOf(window);
-  if (!faces) {
-    WORD key = FaceTable().add(std::make_unique<Faces>());
-    if (!key) return;
-    SetWindowWord(window, kOwnStateOffset, key);
-    faces = FacesOf(window);
-    if (!faces) {
-      FaceTable().remove(key);
-      return;
-    }
-  }
+  Faces* faces = FaceTable().Ensure(window);
+  if (!faces) return;
   faces->normal = bits[0];
   faces->pressed = bits[1];
   faces->focused = bits[2];
 }
 
-void DropFaces(HWND window) {
-  WORD key = GetWindowWord(window, kOwnStateOffset);
-  if (key && FaceTable().get(key)) FaceTable().remove(key);
-  SetWindowWord(window, kOwnStateOffset, 0);
-}
+void DropFaces(HWND window) { FaceTable().Drop(window); }
 
 bool IsBitmapStyle(HWND window) { return (GetWindowLong(window, GWL_STYLE) & BBS_BITMAP) != 0; }
 
@@ -179,7 +166,7 @@ void PaintPushButton(HWND window, HDC dc, const RECT& rc) {
   if (glyph) text = WordWithMnemonic(StandardWord(id), text.c_str());
 
   HFONT font = static_cast<HFONT>(CallStandardButton(window, WM_GETFONT, 0, 0));
-  HGDIOBJ old_font = SelectObject(dc, user::controls::FontOrSystem(font));
+  user::controls::SelectedFont selected(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   Label label = MeasureLabel(dc, text);
@@ -231,7 +218,6 @@ void PaintPushButton(HWND window, HDC dc, const RECT& rc) {
     RECT clipped;
     if ((show_label || show_glyph) && IntersectRect(&clipped, &focus, &limit)) DrawFocusRect(dc, &clipped);
   }
-  if (old_font) SelectObject(dc, old_font);
 }
 
 // BBS_BITMAP: the symbol for its id, or the caller's normal bitmap, on the dialog's face.
@@ -247,18 +233,13 @@ void PaintSymbol(HWND window, HDC dc, const RECT& rc) {
 }
 
 void Paint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (!dc) return;
-  RECT rc;
-  GetClientRect(window, &rc);
-  HBRUSH background = user::controls::ControlColors(window, dc, CTLCOLOR_BTN);
-  FillRect(dc, &rc, background);  // what the frame's rounded corners leave out
+  user::controls::ControlPaint paint(window);
+  if (!paint) return;
+  paint.FillBackground(CTLCOLOR_BTN);  // what the frame's rounded corners leave out
   if (IsBitmapStyle(window))
-    PaintSymbol(window, dc, rc);
+    PaintSymbol(window, paint.dc(), paint.client());
   else
-    PaintPushButton(window, dc, rc);
-  EndPaint(window, &ps);
+    PaintPushButton(window, paint.dc(), paint.client());
 }
 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -310,9 +291,8 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterButtonClass() {
-  user::RegisterPlatformClass(BUTTON_CLASS, ButtonProc, 0, IDC_ARROW, kButtonExtraBytes);
+  user::RegisterPlatformClass(BUTTON_CLASS, ButtonProc, 0, IDC_ARROW, 0);
 }
 
-void ResetButtons() { FaceTable().clear(); }
 
 }  // namespace bwcc

@@ -33,11 +33,10 @@ bool IsRadio(HWND window) {
 }
 
 void Paint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (!dc) return;
-  RECT rc;
-  GetClientRect(window, &rc);
+  user::controls::ControlPaint paint(window);
+  if (!paint) return;
+  HDC dc = paint.dc();
+  const RECT rc = paint.client();
   DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
   bool radio = IsRadio(window);
   bool left_text = (style & BS_LEFTTEXT) != 0;
@@ -47,8 +46,7 @@ void Paint(HWND window) {
   bool pushed = (state & BST_PUSHED) != 0;
   bool focused = (state & BST_FOCUS) != 0;
 
-  HBRUSH background = user::controls::ControlColors(window, dc, CTLCOLOR_BTN);
-  FillRect(dc, &rc, background);
+  paint.FillBackground(CTLCOLOR_BTN);
 
   int size = radio ? kRadioSize : kCheckSize;
   int bx = left_text ? rc.right - size : 0;
@@ -68,7 +66,7 @@ void Paint(HWND window) {
   if (!text.empty()) {
     RECT area = left_text ? RECT{0, 0, rc.right - size - 4, rc.bottom} : RECT{size + 4, 0, rc.right, rc.bottom};
     HFONT font = static_cast<HFONT>(CallStandardButton(window, WM_GETFONT, 0, 0));
-    HGDIOBJ old_font = SelectObject(dc, user::controls::FontOrSystem(font));
+    user::controls::SelectedFont selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
     if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     RECT calc{0, 0, 0, 0};
@@ -84,9 +82,7 @@ void Paint(HWND window) {
       RECT clipped;
       if (IntersectRect(&clipped, &focus, &rc)) DrawFocusRect(dc, &clipped);
     }
-    if (old_font) SelectObject(dc, old_font);
   }
-  EndPaint(window, &ps);
 }
 
 // A template that gives no button type of the right kind gets the automatic one: these classes
@@ -118,7 +114,7 @@ LRESULT RadioProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void Register(const char* name, WNDPROC proc) {
-  user::RegisterPlatformClass(name, proc, 0, IDC_ARROW, kButtonExtraBytes);
+  user::RegisterPlatformClass(name, proc, 0, IDC_ARROW, 0);
 }
 
 }  // namespace

@@ -44,13 +44,11 @@ void PaintFrame(HDC dc, const RECT& rc, bool raised) {
 }
 
 void Paint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (!dc) return;
-  RECT rc;
-  GetClientRect(window, &rc);
-  HBRUSH background = user::controls::ControlColors(window, dc, CTLCOLOR_STATIC);
-  FillRect(dc, &rc, background);
+  user::controls::ControlPaint paint(window);
+  if (!paint) return;
+  paint.FillBackground(CTLCOLOR_STATIC);
+  HDC dc = paint.dc();
+  const RECT rc = paint.client();
   COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
   COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
   switch (ShadeStyle(window)) {
@@ -62,7 +60,6 @@ void Paint(HWND window) {
     case BSS_VBUMP: PaintLine(dc, rc, false, light, shadow); break;
     default: break;  // an unknown style shows the face only
   }
-  EndPaint(window, &ps);
 }
 
 LRESULT ShadeProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

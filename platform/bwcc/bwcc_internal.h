@@ -3,9 +3,8 @@
 // The push buttons, check boxes and radio buttons behave exactly as the standard button does
 // (mouse tracking, Space, BM_* messages, BN_CLICKED, the default-button dance with the dialog
 // manager), so each of those classes hands every message it does not draw itself to the standard
-// button's procedure and only paints in its own look. The standard button keeps its state in the
-// first word of the extra bytes; the library's own state, where a class needs one, sits in the
-// word after it.
+// button's procedure and only paints in its own look. Each keeps its state per window
+// (user::PerWindow), the standard button's and the library's apart.
 #pragma once
 #include "win16.h"
 #include "win16_bwcc.h"
@@ -18,17 +17,12 @@ namespace bwcc {
 // as global classes. Once is enough; later calls change nothing.
 void Install();
 
-// The extra bytes of the button classes: the standard button's word, then ours.
-inline constexpr int kButtonExtraBytes = 4;
-inline constexpr int kOwnStateOffset = 2;
-
 void RegisterDialogClass();
 void RegisterButtonClass();
 void RegisterCheckAndRadioClasses();
 void RegisterShadeClass();
 // Puts every BorShade child of the dialog below its other children (see bor_shade.cpp).
 void SinkShades(HWND dialog);
-void ResetButtons();  // drops the bitmaps every BorBtn was given (the window manager restarts)
 
 // The standard button's window procedure, found by its class; DefWindowProc while the standard
 // classes are not registered.

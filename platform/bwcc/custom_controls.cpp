@@ -20,7 +20,6 @@ LRESULT CallStandardButton(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 void Install() {
   static const bool installed = [] {
     user::OnInitialize([] {
-      ResetButtons();
       RegisterDialogClass();
       RegisterButtonClass();
       RegisterCheckAndRadioClasses();

@@ -7,6 +7,7 @@
 #include "help/help_viewer.h"
 
 #include "help/help_file.h"
+#include "user/controls/controls.h"
 #include "user/user_internal.h"
 
 #include <algorithm>
@@ -97,11 +98,10 @@ void LayOut(Viewer& v) {
   v.layout_width = width;
   const Topic* topic = v.shown ? v.file.Find(*v.shown) : nullptr;
   if (!topic) return;
-  HDC dc = GetDC(v.text);
-  if (!dc) return;
-  HGDIOBJ old = SelectObject(dc, v.body ? v.body : GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
+  user::controls::FontMeasure font(v.text, v.body);
+  if (!font.measured()) return;
+  HDC dc = font.dc();
+  const TEXTMETRIC& tm = font.metrics();
   v.line_height = std::max(1, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
   int y = kMargin;
   for (const Paragraph& p : topic->paragraphs) {
@@ -147,8 +147,6 @@ void LayOut(Viewer& v) {
     y += v.line_height + v.line_height / 2;  // half a line between paragraphs
   }
   v.content_height = y - v.line_height / 2 + kMargin;
-  SelectObject(dc, old);
-  ReleaseDC(v.text, dc);
 }
 
 int PageLines(const Viewer& v) {
@@ -279,14 +277,13 @@ void ShowJump(Viewer& v, int jump) {
 }
 
 void PaintText(Viewer& v) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(v.text, &ps);
-  if (!dc) return;
-  RECT rc;
-  GetClientRect(v.text, &rc);
+  user::controls::ControlPaint paint(v.text);
+  if (!paint) return;
+  HDC dc = paint.dc();
+  const RECT rc = paint.client();
   FillRect(dc, &rc, user::SysColorBrush(COLOR_WINDOW));
   if (v.layout_width != LayoutWidth(v.text)) LayOut(v);
-  HGDIOBJ old = SelectObject(dc, v.body ? v.body : GetStockObject(SYSTEM_FONT));
+  user::controls::SelectedFont font(dc, v.body);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   SetBkMode(dc, TRANSPARENT);
@@ -315,8 +312,6 @@ void PaintText(Viewer& v) {
   }
   if (ink) DeleteObject(ink);
   if (jump_ink) DeleteObject(jump_ink);
-  SelectObject(dc, old);
-  EndPaint(v.text, &ps);
 }
 
 int JumpAt(const Viewer& v, POINT pt) {
@@ -414,35 +409,26 @@ LRESULT TitleProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   Viewer& v = V();
   if (m == WM_ERASEBKGND) return 1;
   if (m != WM_PAINT || w != v.title) return DefWindowProc(w, m, wp, lp);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(w, &ps);
-  if (!dc) return 0;
-  RECT rc;
-  GetClientRect(w, &rc);
+  user::controls::ControlPaint paint(w);
+  if (!paint) return 0;
+  HDC dc = paint.dc();
+  const RECT rc = paint.client();
   FillRect(dc, &rc, user::SysColorBrush(COLOR_WINDOW));
   RECT line{0, rc.bottom - 1, rc.right, rc.bottom};
   FillRect(dc, &line, user::SysColorBrush(COLOR_BTNSHADOW));
   char text[256];
   int n = GetWindowText(w, text, sizeof text);
-  HGDIOBJ old = SelectObject(dc, v.heading ? v.heading : GetStockObject(SYSTEM_FONT));
+  user::controls::SelectedFont font(dc, v.heading);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   RECT area{kMargin, 0, rc.right - kMargin, rc.bottom - 1};
   DrawText(dc, text, n, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  EndPaint(w, &ps);
   return 0;
 }
 
 int HeadingHeight(const Viewer& v) {
-  HDC dc = GetDC(v.frame);
-  if (!dc) return 28;
-  HGDIOBJ old = SelectObject(dc, v.heading ? v.heading : GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(v.frame, dc);
-  return tm.tmHeight + 12;
+  user::controls::FontMeasure font(v.frame, v.heading);
+  return font.measured() ? font.metrics().tmHeight + 12 : 28;
 }
 
 void PlaceChildren(Viewer& v, int width, int height) {

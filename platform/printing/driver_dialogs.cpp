@@ -4,13 +4,13 @@
 #include "kernel/kernel_internal.h"
 #include "printing/printing_internal.h"
 #include "user/dialog_manager.h"
+#include "user/per_window.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 namespace printing {
 
@@ -25,14 +25,16 @@ constexpr WORD kCopies = 121;
 constexpr WORD kFileName = 131;
 
 // What each open dialog works on: an address does not fit the dialog's window words.
-std::map<HWND, void*>& Open() {
-  static std::map<HWND, void*> open;
+user::PerWindow<void*>& Open() {
+  static user::PerWindow<void*> open;
   return open;
 }
-void SetData(HWND dialog, void* data) { Open()[dialog] = data; }
+void SetData(HWND dialog, void* data) {
+  if (void** slot = Open().Ensure(dialog)) *slot = data;
+}
 void* Data(HWND dialog) {
-  auto it = Open().find(dialog);
-  return it == Open().end() ? nullptr : it->second;
+  void* const* slot = Open().Get(dialog);
+  return slot ? *slot : nullptr;
 }
 
 // Centred over the owner's top-level window, kept on the screen.
@@ -64,9 +66,7 @@ int RunTemplate(HINSTANCE module, HWND owner, const char* caption, const std::ve
   HWND dialog = user::dialog::CreateFromTemplate(module, tpl, top, proc, param, true);
   if (!dialog) return -1;
   bwcc::SinkShades(dialog);
-  int result = user::dialog::RunModal(dialog);
-  Open().erase(dialog);
-  return result;
+  return user::dialog::RunModal(dialog);
 }
 
 BOOL SetupProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

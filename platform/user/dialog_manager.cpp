@@ -17,10 +17,7 @@ namespace user::dialog {
 
 namespace {
 
-constexpr char kStateProperty[] = "DialogManager.State";
-
 struct DialogState {
-  HWND window = 0;
   DLGPROC proc = nullptr;
   HFONT font = 0;  // 0: the system font
   bool own_font = false;
@@ -33,23 +30,18 @@ struct DialogState {
   int result = 0;
 };
 
-kernel::HandleTable<DialogState>& States() {
-  static kernel::HandleTable<DialogState> table{kernel::HandleKind::Private};
-  return table;
+user::PerWindow<DialogState>& States() {
+  static user::PerWindow<DialogState> states;
+  return states;
 }
 
-DialogState* StateOf(HWND window) {
-  if (!window || !IsWindow(window)) return nullptr;
-  DialogState* s = States().get(GetProp(window, kStateProperty));
-  return s && s->window == window ? s : nullptr;
-}
+DialogState* StateOf(HWND window) { return States().Get(window); }
 
 void ForgetState(HWND window) {
-  HANDLE key = RemoveProp(window, kStateProperty);
-  DialogState* s = States().get(key);
+  DialogState* s = States().Get(window);
   if (!s) return;
   if (s->own_font && s->font) DeleteObject(s->font);
-  States().remove(key);
+  States().Drop(window);
 }
 
 POINT MeasureBase(HFONT font) {
@@ -118,19 +110,10 @@ bool QuitWaiting() {
   return PeekMessage(&m, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
 }
 
-void ResetAll() {
-  States().clear();
-  controls::ResetButtons();
-  controls::ResetEdits();
-  controls::ResetStatics();
-  controls::ResetListBoxes();
-}
-
 // The classes come with every start of the window manager; this file is linked whenever the
 // program makes a dialog or a message box.
 const bool kHooked = [] {
   OnInitialize(RegisterStandardClasses);
-  OnReset(ResetAll);
   return true;
 }();
 
@@ -190,16 +173,12 @@ HWND CreateFromTemplate(HINSTANCE instance, const res::Dialog& tpl, HWND owner, 
     return 0;
   }
 
-  auto fresh = std::make_unique<DialogState>();
-  DialogState* s = fresh.get();
-  HANDLE key = States().add(std::move(fresh));
-  if (!key || !SetProp(window, kStateProperty, key)) {
-    if (key) States().remove(key);
+  DialogState* s = States().Ensure(window);
+  if (!s) {
     if (font) DeleteObject(font);
     DestroyWindow(window);
     return 0;
   }
-  s->window = window;
   s->proc = proc;
   s->font = font;
   s->own_font = font != 0;

@@ -569,3 +569,29 @@ HANDLE RemoveProp(HWND h, LPCSTR name) {
     }
   return 0;
 }
+
+namespace user {
+
+WindowData* FindWindowData(HWND window, const void* keeper) {
+  Window* w = W(window);
+  if (!w) return nullptr;
+  for (auto& [owner, data] : w->data)
+    if (owner == keeper) return data.get();
+  return nullptr;
+}
+
+WindowData* AttachWindowData(HWND window, const void* keeper, std::unique_ptr<WindowData> data) {
+  Window* w = W(window);
+  if (!w) return nullptr;
+  DropWindowData(window, keeper);
+  w->data.emplace_back(keeper, std::move(data));
+  return w->data.back().second.get();
+}
+
+void DropWindowData(HWND window, const void* keeper) {
+  Window* w = W(window);
+  if (!w) return;
+  std::erase_if(w->data, [&](const auto& entry) { return entry.first == keeper; });
+}
+
+}  // namespace user

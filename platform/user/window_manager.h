@@ -2,6 +2,7 @@
 // the window manager's files; the rest of the platform goes through user_internal.h.
 #pragma once
 #include "kernel/handle_table.h"
+#include "user/per_window.h"
 #include "user/user_internal.h"
 
 #include <cstdint>
@@ -65,6 +66,7 @@ struct Window {
   bool created = false;
   bool other_task = false;  // MarkOtherTask
   HWND last_focus = 0;
+  std::vector<std::pair<const void*, std::unique_ptr<WindowData>>> data;  // per_window.h
   uint64_t serial = 0;  // creation order
 };
 

@@ -17,8 +17,8 @@ struct ButtonState {
   bool space = false;     // Space went down on it and is still held
 };
 
-StateTable<ButtonState>& Buttons() {
-  static StateTable<ButtonState> table;
+user::PerWindow<ButtonState>& Buttons() {
+  static user::PerWindow<ButtonState> table;
   return table;
 }
 
@@ -144,7 +144,7 @@ void PaintPushButton(HWND window, HDC dc, const RECT& rc, const ButtonState& sta
   RECT area = face;
   InflateRect(&area, -2, -2);
   if (state.pushed) OffsetRect(&area, 1, 1);
-  HGDIOBJ old_font = SelectObject(dc, FontOrSystem(state.font));
+  SelectedFont font(dc, state.font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   TextBox box = MeasureText(dc, text, area, true);
@@ -157,7 +157,6 @@ void PaintPushButton(HWND window, HDC dc, const RECT& rc, const ButtonState& sta
     InflateRect(&limit, -1, -1);
     DrawFocusAround(dc, box, limit);
   }
-  if (old_font) SelectObject(dc, old_font);
 }
 
 // 12 x 12 radio button: o outline, i inside, d the dot of a chosen button.
@@ -204,7 +203,7 @@ void PaintCheckOrRadio(HWND window, HDC dc, const RECT& rc, const ButtonState& s
     }
   }
   RECT area = left_text ? RECT{0, 0, rc.right - size - 4, rc.bottom} : RECT{size + 4, 0, rc.right, rc.bottom};
-  HGDIOBJ old_font = SelectObject(dc, FontOrSystem(state.font));
+  SelectedFont font(dc, state.font);
   SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   TextBox box = MeasureText(dc, text, area, false);
@@ -213,12 +212,11 @@ void PaintCheckOrRadio(HWND window, HDC dc, const RECT& rc, const ButtonState& s
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_LEFT | DT_NOCLIP);
   }
   if (state.focused) DrawFocusAround(dc, box, rc);
-  if (old_font) SelectObject(dc, old_font);
 }
 
 void PaintGroupBox(HWND window, HDC dc, const RECT& rc, const ButtonState& state, const std::string& text) {
   HBRUSH background = ControlColors(window, dc, CTLCOLOR_BTN);
-  HGDIOBJ old_font = SelectObject(dc, FontOrSystem(state.font));
+  SelectedFont font(dc, state.font);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   int top = tm.tmHeight / 2;
@@ -241,15 +239,13 @@ void PaintGroupBox(HWND window, HDC dc, const RECT& rc, const ButtonState& state
       DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_LEFT | DT_NOCLIP);
     }
   }
-  if (old_font) SelectObject(dc, old_font);
 }
 
 void Paint(HWND window, const ButtonState& state) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (!dc) return;
-  RECT rc;
-  GetClientRect(window, &rc);
+  ControlPaint paint(window);
+  if (!paint) return;
+  HDC dc = paint.dc();
+  const RECT rc = paint.client();
   DWORD style = StyleOf(window);
   int type = TypeOf(style);
   std::string text = WindowTextOf(window);
@@ -259,15 +255,10 @@ void Paint(HWND window, const ButtonState& state) {
     PaintCheckOrRadio(window, dc, rc, state, style, text);
   else
     PaintPushButton(window, dc, rc, state, type, text);
-  EndPaint(window, &ps);
 }
 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCDESTROY) {
-    Buttons().Drop(window);
-    return DefWindowProc(window, message, wparam, lparam);
-  }
-  ButtonState* state = Buttons().Ensure(window);
+  ButtonState* state = Buttons().ForMessage(window, message);
   if (!state) return DefWindowProc(window, message, wparam, lparam);
   int type = TypeOf(StyleOf(window));
   switch (message) {
@@ -394,9 +385,8 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterButtonClass() {
-  user::RegisterPlatformClass(kButtonClass, ButtonProc, 0, IDC_ARROW, kControlExtraBytes);
+  user::RegisterPlatformClass(kButtonClass, ButtonProc, 0, IDC_ARROW, 0);
 }
 
-void ResetButtons() { Buttons().Clear(); }
 
 }  // namespace user::controls

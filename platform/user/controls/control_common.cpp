@@ -10,6 +10,35 @@ namespace user::controls {
 
 HFONT FontOrSystem(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
 
+SelectedFont::SelectedFont(HDC dc, HFONT font) : dc_(dc), old_(dc ? SelectObject(dc, FontOrSystem(font)) : 0) {}
+
+void SelectedFont::Restore() {
+  if (old_) SelectObject(dc_, old_);
+  old_ = 0;
+}
+
+ControlPaint::ControlPaint(HWND window) : window_(window), dc_(BeginPaint(window, &ps_)) {
+  if (dc_) GetClientRect(window, &client_);
+}
+
+ControlPaint::~ControlPaint() {
+  if (dc_) EndPaint(window_, &ps_);
+}
+
+void ControlPaint::FillBackground(int ctlcolor_type) {
+  HBRUSH brush = ControlColors(window_, dc_, ctlcolor_type);
+  FillRect(dc_, &client_, brush);
+}
+
+FontMeasure::FontMeasure(HWND window, HFONT font) : window_(window), dc_(GetDC(window)), font_(dc_, font) {
+  if (dc_) GetTextMetrics(dc_, &metrics_);
+}
+
+FontMeasure::~FontMeasure() {
+  font_.Restore();
+  if (dc_) ReleaseDC(window_, dc_);
+}
+
 HBRUSH ControlColors(HWND control, HDC dc, int type) {
   HWND parent = GetParent(control);
   if (parent) {

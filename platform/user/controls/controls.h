@@ -1,8 +1,7 @@
-// The standard controls: static, button, edit and list box. Each keeps its state in a table of
-// its own, found through the first word of the window's extra bytes, so that a stale window
-// handle finds nothing.
+// The standard controls: static, button, edit and list box. Each kind keeps its state per window
+// (user::PerWindow), so that a stale window handle finds nothing.
 #pragma once
-#include "kernel/handle_table.h"
+#include "user/per_window.h"
 #include "win16.h"
 
 #include <memory>
@@ -15,52 +14,70 @@ inline constexpr char kEditClass[] = "edit";
 inline constexpr char kStaticClass[] = "static";
 inline constexpr char kListBoxClass[] = "listbox";
 
-// The extra bytes each control class reserves: the word that finds its state.
-inline constexpr int kControlExtraBytes = 2;
-
 void RegisterButtonClass();
 void RegisterEditClass();
 void RegisterStaticClass();
 void RegisterListBoxClass();
-// Drop the state of every control of the kind (the window manager is being reset).
-void ResetButtons();
-void ResetEdits();
-void ResetStatics();
-void ResetListBoxes();
-
-template <class T>
-class StateTable {
- public:
-  // The control's state, made on first use; nullptr when the window cannot hold it.
-  T* Ensure(HWND window) {
-    if (T* s = Get(window)) return s;
-    WORD key = table_.add(std::make_unique<T>());
-    if (!key) return nullptr;
-    SetWindowWord(window, 0, key);
-    if (GetWindowWord(window, 0) != key) {
-      table_.remove(key);
-      return nullptr;
-    }
-    return table_.get(key);
-  }
-  T* Get(HWND window) const { return window ? table_.get(GetWindowWord(window, 0)) : nullptr; }
-  void Drop(HWND window) {
-    WORD key = GetWindowWord(window, 0);
-    if (key && table_.get(key)) {
-      SetWindowWord(window, 0, 0);
-      table_.remove(key);
-    }
-  }
-  void Clear() { table_.clear(); }
-
- private:
-  kernel::HandleTable<T> table_{kernel::HandleKind::Private};
-};
 
 // ---- Shared by the controls ----
 
 // The font to draw with: the one set by WM_SETFONT, else the system font.
 HFONT FontOrSystem(HFONT font);
+
+// A control's font (FontOrSystem) selected into a DC until Restore or the end of this object.
+class SelectedFont {
+ public:
+  SelectedFont(HDC dc, HFONT font);
+  ~SelectedFont() { Restore(); }
+  SelectedFont(const SelectedFont&) = delete;
+  SelectedFont& operator=(const SelectedFont&) = delete;
+  void Restore();
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// A control's painting: BeginPaint and EndPaint around it, and its client rectangle. Painting
+// goes on only when the DC came: `if (!paint) return;`.
+class ControlPaint {
+ public:
+  explicit ControlPaint(HWND window);
+  ~ControlPaint();
+  ControlPaint(const ControlPaint&) = delete;
+  ControlPaint& operator=(const ControlPaint&) = delete;
+  explicit operator bool() const { return dc_ != 0; }
+  HDC dc() const { return dc_; }
+  RECT client() const { return client_; }
+  // Fills the client area with the brush the parent gives (ControlColors), which the DC's
+  // colours then go with.
+  void FillBackground(int ctlcolor_type);
+
+ private:
+  HWND window_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+  RECT client_{};
+};
+
+// The metrics of a control's font, and a DC of the control's window with that font selected
+// for more measuring while this lives; measured() is false when no DC came.
+class FontMeasure {
+ public:
+  FontMeasure(HWND window, HFONT font);
+  ~FontMeasure();
+  FontMeasure(const FontMeasure&) = delete;
+  FontMeasure& operator=(const FontMeasure&) = delete;
+  bool measured() const { return dc_ != 0; }
+  HDC dc() const { return dc_; }
+  const TEXTMETRIC& metrics() const { return metrics_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  SelectedFont font_;
+  TEXTMETRIC metrics_{};
+};
 // Asks the parent for the control's colours (WM_CTLCOLOR); sets the DC's text and background
 // colours and returns the brush to fill with. Falls back to the window colours.
 HBRUSH ControlColors(HWND control, HDC dc, int type);

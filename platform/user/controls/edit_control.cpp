@@ -38,8 +38,8 @@ struct EditState {
   int height = 0;
 };
 
-StateTable<EditState>& Edits() {
-  static StateTable<EditState> table;
+user::PerWindow<EditState>& Edits() {
+  static user::PerWindow<EditState> table;
   return table;
 }
 
@@ -47,20 +47,15 @@ DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL
 
 void Measure(HWND window, EditState& s) {
   if (s.measured && s.measured_font == s.font) return;
-  HDC dc = GetDC(window);
-  if (!dc) return;
-  HGDIOBJ old = SelectObject(dc, FontOrSystem(s.font));
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  s.height = tm.tmHeight;
+  FontMeasure font(window, s.font);
+  if (!font.measured()) return;
+  s.height = font.metrics().tmHeight;
   for (int c = 0; c < 256; ++c) {
     char ch = static_cast<char>(c);
     SIZE size{0, 0};
-    GetTextExtentPoint(dc, &ch, 1, &size);
+    GetTextExtentPoint(font.dc(), &ch, 1, &size);
     s.widths[c] = size.cx;
   }
-  if (old) SelectObject(dc, old);
-  ReleaseDC(window, dc);
   s.measured = true;
   s.measured_font = s.font;
 }
@@ -362,15 +357,13 @@ bool KeyDown(HWND window, EditState& s, WPARAM vk) {
 }
 
 void Paint(HWND window, EditState& s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (!dc) return;
+  ControlPaint paint(window);
+  if (!paint) return;
   Measure(window, s);
-  RECT rc;
-  GetClientRect(window, &rc);
-  HBRUSH background = ControlColors(window, dc, CTLCOLOR_EDIT);
-  FillRect(dc, &rc, background);
-  HGDIOBJ old_font = SelectObject(dc, FontOrSystem(s.font));
+  HDC dc = paint.dc();
+  const RECT rc = paint.client();
+  paint.FillBackground(CTLCOLOR_EDIT);
+  SelectedFont font(dc, s.font);
   bool enabled = IsWindowEnabled(window) != 0;
   COLORREF text_color = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
   int y = std::max(0, (static_cast<int>(rc.bottom) - s.height) / 2);
@@ -405,8 +398,6 @@ void Paint(HWND window, EditState& s) {
     int x = XOf(s, s.caret);
     if (x >= 0 && x < rc.right) PatBlt(dc, x, y, 1, s.height, DSTINVERT);
   }
-  if (old_font) SelectObject(dc, old_font);
-  EndPaint(window, &ps);
 }
 
 void SetText(HWND window, EditState& s, LPCSTR text) {
@@ -418,11 +409,7 @@ void SetText(HWND window, EditState& s, LPCSTR text) {
 }
 
 LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCDESTROY) {
-    Edits().Drop(window);
-    return DefWindowProc(window, message, wparam, lparam);
-  }
-  EditState* state = Edits().Ensure(window);
+  EditState* state = Edits().ForMessage(window, message);
   if (!state) return DefWindowProc(window, message, wparam, lparam);
   EditState& s = *state;
   switch (message) {
@@ -588,9 +575,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterEditClass() {
-  user::RegisterPlatformClass(kEditClass, EditProc, CS_DBLCLKS, IDC_IBEAM, kControlExtraBytes);
+  user::RegisterPlatformClass(kEditClass, EditProc, CS_DBLCLKS, IDC_IBEAM, 0);
 }
-
-void ResetEdits() { Edits().Clear(); }
 
 }  // namespace user::controls

@@ -39,8 +39,8 @@ struct ListState {
   int item_height = 16;
 };
 
-StateTable<ListState>& Lists() {
-  static StateTable<ListState> table;
+user::PerWindow<ListState>& Lists() {
+  static user::PerWindow<ListState> table;
   return table;
 }
 
@@ -49,14 +49,9 @@ int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
 
 void Measure(HWND window, ListState& s) {
   if (s.measured && s.measured_font == s.font) return;
-  HDC dc = GetDC(window);
-  if (!dc) return;
-  HGDIOBJ old = SelectObject(dc, FontOrSystem(s.font));
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  s.item_height = std::max(1, static_cast<int>(tm.tmHeight));
+  FontMeasure font(window, s.font);
+  if (!font.measured()) return;
+  s.item_height = std::max(1, static_cast<int>(font.metrics().tmHeight));
   s.measured = true;
   s.measured_font = s.font;
 }
@@ -205,15 +200,14 @@ int IndexAtY(HWND window, ListState& s, int y) {
 }
 
 void Paint(HWND window, ListState& s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (!dc) return;
+  ControlPaint paint(window);
+  if (!paint) return;
   Measure(window, s);
-  RECT rc;
-  GetClientRect(window, &rc);
+  HDC dc = paint.dc();
+  const RECT rc = paint.client();
   HBRUSH background = ControlColors(window, dc, CTLCOLOR_LISTBOX);
   COLORREF text_color = IsWindowEnabled(window) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
-  HGDIOBJ old_font = SelectObject(dc, FontOrSystem(s.font));
+  SelectedFont font(dc, s.font);
   bool tabbed = (StyleOf(window) & LBS_USETABSTOPS) != 0;
   int h = s.item_height;
   for (int y = 0, i = s.top; y < rc.bottom; y += h, ++i) {
@@ -246,8 +240,6 @@ void Paint(HWND window, ListState& s) {
       DrawFocusRect(dc, &focus);
     }
   }
-  if (old_font) SelectObject(dc, old_font);
-  EndPaint(window, &ps);
 }
 
 void KeyDown(HWND window, ListState& s, WPARAM vk) {
@@ -286,11 +278,7 @@ void Scroll(HWND window, ListState& s, WPARAM code, int position) {
 }
 
 LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCDESTROY) {
-    Lists().Drop(window);
-    return DefWindowProc(window, message, wparam, lparam);
-  }
-  ListState* state = Lists().Ensure(window);
+  ListState* state = Lists().ForMessage(window, message);
   if (!state) return DefWindowProc(window, message, wparam, lparam);
   ListState& s = *state;
   int n = Count(s);
@@ -484,9 +472,7 @@ LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterListBoxClass() {
-  user::RegisterPlatformClass(kListBoxClass, ListProc, CS_DBLCLKS, IDC_ARROW, kControlExtraBytes);
+  user::RegisterPlatformClass(kListBoxClass, ListProc, CS_DBLCLKS, IDC_ARROW, 0);
 }
-
-void ResetListBoxes() { Lists().Clear(); }
 
 }  // namespace user::controls

@@ -12,8 +12,8 @@ struct StaticState {
   HICON icon = 0;
 };
 
-StateTable<StaticState>& Statics() {
-  static StateTable<StaticState> table;
+user::PerWindow<StaticState>& Statics() {
+  static user::PerWindow<StaticState> table;
   return table;
 }
 
@@ -40,11 +40,10 @@ UINT TextFormat(DWORD style) {
 }
 
 void Paint(HWND window, StaticState& state) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (!dc) return;
-  RECT rc;
-  GetClientRect(window, &rc);
+  ControlPaint paint(window);
+  if (!paint) return;
+  HDC dc = paint.dc();
+  RECT rc = paint.client();
   DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
   switch (style & 0x0F) {
     case SS_BLACKRECT: FillSolid(dc, rc, GetSysColor(COLOR_WINDOWFRAME)); break;
@@ -64,34 +63,26 @@ void Paint(HWND window, StaticState& state) {
       break;
     }
     case SS_ICON: {
-      HBRUSH brush = ControlColors(window, dc, CTLCOLOR_STATIC);
-      FillRect(dc, &rc, brush);
+      paint.FillBackground(CTLCOLOR_STATIC);
       if (state.icon) DrawIcon(dc, 0, 0, state.icon);
       break;
     }
     default: {
-      HBRUSH brush = ControlColors(window, dc, CTLCOLOR_STATIC);
-      FillRect(dc, &rc, brush);
+      paint.FillBackground(CTLCOLOR_STATIC);
       std::string text = WindowTextOf(window);
       if (!text.empty()) {
-        HGDIOBJ old_font = SelectObject(dc, FontOrSystem(state.font));
+        SelectedFont font(dc, state.font);
         SetBkMode(dc, TRANSPARENT);
         if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         DrawText(dc, text.c_str(), static_cast<int>(text.size()), &rc, TextFormat(style));
-        if (old_font) SelectObject(dc, old_font);
       }
       break;
     }
   }
-  EndPaint(window, &ps);
 }
 
 LRESULT StaticProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCDESTROY) {
-    Statics().Drop(window);
-    return DefWindowProc(window, message, wparam, lparam);
-  }
-  StaticState* state = Statics().Ensure(window);
+  StaticState* state = Statics().ForMessage(window, message);
   if (!state) return DefWindowProc(window, message, wparam, lparam);
   switch (message) {
     case WM_CREATE: {
@@ -134,9 +125,8 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterStaticClass() {
-  user::RegisterPlatformClass(kStaticClass, StaticProc, 0, IDC_ARROW, kControlExtraBytes);
+  user::RegisterPlatformClass(kStaticClass, StaticProc, 0, IDC_ARROW, 0);
 }
 
-void ResetStatics() { Statics().Clear(); }
 
 }  // namespace user::controls
