@@ -1,6 +1,7 @@
 // The record list's painting and scrolling on the headless host: a full repaint of a 1000-record
-// collection at 1024 x 768, a one-line scroll, and Page Down through the whole collection; then
-// the same repaint in a large bold font, the font applied after OK, and one face's size list.
+// collection at 1024 x 768 beside one copy of the frame, a one-line scroll beside moving the rows'
+// pixels, and Page Down through the whole collection; then the same repaint in a large bold font,
+// the font applied after OK, and one face's size list.
 #include "core/record_store.h"
 #include "dialogs/font_dialog.h"
 #include "host/headless_host.h"
@@ -16,7 +17,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,39 @@ void BM_ListFullRepaint(benchmark::State& state) {
   state.counters["rows"] = PageRows;
 }
 BENCHMARK(BM_ListFullRepaint)->Unit(benchmark::kMillisecond);
+
+// The yardstick of a full repaint: one copy of the whole frame.
+void BM_FrameCopyBaseline(benchmark::State& state) {
+  ListBench bench(0);
+  const gfx::Surface& screen = user::Screen();
+  std::vector<uint32_t> copy(static_cast<size_t>(screen.width()) * screen.height());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), screen.data(), copy.size() * sizeof(uint32_t));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * copy.size() * sizeof(uint32_t)));
+}
+BENCHMARK(BM_FrameCopyBaseline)->Unit(benchmark::kMicrosecond);
+
+// The yardstick of a one-line scroll: the record rows under the header moved up by one line, row
+// by row in the frame, as the least a scroll has to do.
+void BM_ListAreaMoveBaseline(benchmark::State& state) {
+  ListBench bench(1000);
+  gfx::Surface& screen = user::Screen();
+  RECT client;
+  GetClientRect(ListWindow, &client);
+  POINT origin{0, 0};
+  ClientToScreen(ListWindow, &origin);
+  const int line = LineHeight, width = client.right;
+  const int first = origin.y + line, last = origin.y + client.bottom;  // the rows area, screen rows
+  for (auto _ : state) {
+    for (int y = first; y + line < last; y++)
+      std::memmove(screen.row(y) + origin.x, screen.row(y + line) + origin.x, static_cast<size_t>(width) * sizeof(uint32_t));
+    benchmark::ClobberMemory();
+  }
+  state.counters["rows"] = last - first - line;
+}
+BENCHMARK(BM_ListAreaMoveBaseline)->Unit(benchmark::kMicrosecond);
 
 void BM_ListOneLineScroll(benchmark::State& state) {
   ListBench bench(1000);

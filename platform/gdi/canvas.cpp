@@ -19,9 +19,8 @@ Canvas::Canvas(HDC dc) {
   if (!surface_) return;
   mono_ = TargetIsMono(*dc_);
   offset_ = LogicalToSurfaceOffset(*dc_);
-  const gfx::Region& clip = EffectiveClip(*dc_);
-  clip_ = clip.rects();
-  bounds_ = clip.bounds();
+  clip_ = &EffectiveClip(*dc_).rects();
+  bounds_ = dc_->effective_bounds;
 }
 
 Canvas::~Canvas() {
@@ -33,11 +32,12 @@ Canvas::~Canvas() {
 
 void Canvas::Restrict(const gfx::Rect& r) {
   std::vector<gfx::Rect> out;
-  for (const gfx::Rect& c : clip_) {
+  for (const gfx::Rect& c : *clip_) {
     gfx::Rect i = c.intersect(r);
     if (!i.empty()) out.push_back(i);
   }
-  clip_.swap(out);
+  narrowed_.swap(out);
+  clip_ = &narrowed_;
   bounds_ = bounds_.intersect(r);
 }
 
@@ -73,7 +73,7 @@ bool Canvas::BrushInk(HBRUSH brush, Ink& ink) const {
 
 void Canvas::FillRow(uint32_t* row, int y, int a, int b, const Ink& ink, int rop2) {
   if (rop2 == R2_COPYPEN && !ink.tiled) {
-    std::fill(row + a, row + b, ink.solid);
+    gfx::FillPixels(row + a, static_cast<size_t>(b - a), ink.solid);
   } else if (rop2 == R2_COPYPEN) {
     for (int x = a; x < b; ++x) row[x] = ink.at(x, y);
   } else {
@@ -83,7 +83,7 @@ void Canvas::FillRow(uint32_t* row, int y, int a, int b, const Ink& ink, int rop
 
 void Canvas::FillSpan(int y, int x0, int x1, const Ink& ink, int rop2) {
   if (x1 <= x0 || y < bounds_.top || y >= bounds_.bottom) return;
-  for (const gfx::Rect& c : clip_) {
+  for (const gfx::Rect& c : *clip_) {
     if (y < c.top || y >= c.bottom) continue;
     int a = std::max(x0, c.left), b = std::min(x1, c.right);
     if (a >= b) continue;
@@ -97,7 +97,7 @@ void Canvas::FillRect(const gfx::Rect& r, const Ink& ink, int rop2) {
   if (area.empty()) return;
   // Piece by piece of the clipping, which never overlap: each pixel is painted once, as span by
   // span would, without looking through the pieces again for every row.
-  for (const gfx::Rect& c : clip_) {
+  for (const gfx::Rect& c : *clip_) {
     gfx::Rect part = area.intersect(c);
     if (part.empty()) continue;
     for (int y = part.top; y < part.bottom; ++y) FillRow(surface_->row(y), y, part.left, part.right, ink, rop2);
@@ -107,14 +107,14 @@ void Canvas::FillRect(const gfx::Rect& r, const Ink& ink, int rop2) {
 
 bool Canvas::Inside(const gfx::Rect& r) const {
   if (r.empty()) return false;
-  for (const gfx::Rect& c : clip_)
+  for (const gfx::Rect& c : *clip_)
     if (r.left >= c.left && r.right <= c.right && r.top >= c.top && r.bottom <= c.bottom) return true;
   return false;
 }
 
 bool Canvas::Visible(int x, int y) const {
   if (!bounds_.contains(x, y)) return false;
-  for (const gfx::Rect& c : clip_)
+  for (const gfx::Rect& c : *clip_)
     if (c.contains(x, y)) return true;
   return false;
 }

@@ -70,10 +70,11 @@ class Canvas {
   DeviceContext& dc() { return *dc_; }
   const DcState& state() const { return dc_->state; }
   gfx::Surface& surface() { return *surface_; }
+  const gfx::Surface* target() const { return surface_; }
   bool mono() const { return mono_; }
   // Logical (x, y) is surface (x + offset.x, y + offset.y).
   POINT offset() const { return offset_; }
-  const std::vector<gfx::Rect>& clip() const { return clip_; }
+  const std::vector<gfx::Rect>& clip() const { return *clip_; }
   const gfx::Rect& clip_bounds() const { return bounds_; }
   // Narrows the clipping for the rest of this call (surface coordinates).
   void Restrict(const gfx::Rect& r);
@@ -94,6 +95,8 @@ class Canvas {
   bool Inside(const gfx::Rect& r) const;
   // Notes pixels changed by code that writes the surface itself.
   void Touch(const gfx::Rect& r) { dirty_ = dirty_.unite(r); }
+  // The box around what this call has changed so far.
+  const gfx::Rect& changed() const { return dirty_; }
 
  private:
   static void FillRow(uint32_t* row, int y, int a, int b, const Ink& ink, int rop2);
@@ -113,9 +116,15 @@ class Canvas {
   gfx::Surface* surface_ = nullptr;
   bool mono_ = false;
   POINT offset_{0, 0};
-  std::vector<gfx::Rect> clip_;
+  // The DC's own clipping, which it keeps; a copy only once Restrict narrows it for this call.
+  const std::vector<gfx::Rect>* clip_ = &narrowed_;
+  std::vector<gfx::Rect> narrowed_;
   gfx::Rect bounds_;
   gfx::Rect dirty_;
 };
+
+// True when every pixel of area that the canvas may paint still holds `pixel` from the last
+// background erase (EraseBackground), nothing having been drawn there since.
+bool StillErased(const Canvas& c, const gfx::Rect& area, uint32_t pixel);
 
 }  // namespace gdi

@@ -104,10 +104,16 @@ const gfx::Region& EffectiveClip(DeviceContext& dc) {
     }
   }
   dc.effective_clip = std::move(r);
+  dc.effective_bounds = dc.effective_clip.bounds();
   dc.effective_valid = true;
   dc.effective_w = w;
   dc.effective_h = h;
   return dc.effective_clip;
+}
+
+const gfx::Rect& EffectiveClipBounds(DeviceContext& dc) {
+  EffectiveClip(dc);
+  return dc.effective_bounds;
 }
 
 gfx::Rect ScreenBounds() {

@@ -55,6 +55,7 @@ struct DeviceContext : GdiObject {
   // The clipping that drawing obeys, in surface coordinates; rebuilt when anything it depends on
   // changes.
   gfx::Region effective_clip;
+  gfx::Rect effective_bounds;  // of effective_clip
   bool effective_valid = false;
   int effective_w = -1, effective_h = -1;
 };
@@ -69,6 +70,7 @@ bool TargetIsMono(const DeviceContext& dc);
 POINT LogicalToSurfaceOffset(const DeviceContext& dc);
 POINT LogicalToDeviceOffset(const DeviceContext& dc);
 const gfx::Region& EffectiveClip(DeviceContext& dc);
+const gfx::Rect& EffectiveClipBounds(DeviceContext& dc);  // the box around EffectiveClip
 void InvalidateClip(DeviceContext& dc);
 
 // The screen size used by GetDeviceCaps when no surface DC answers for itself.

@@ -39,6 +39,15 @@ bool ParseXpm(const char* const* xpm, gfx::Surface& out, std::string* error = nu
 // scale: each pixel written as a block of scale x scale, as a scaled host window shows it.
 bool WritePng(const gfx::Surface& surface, const std::string& host_path, std::string* error = nullptr, int scale = 1);
 
+// Erasing a window's background: FillRect with the brush, remembering which pixels of the screen
+// that left in the brush's one colour, so that opaque text drawn over them in that colour before
+// anything else touches them need not fill its cells a second time. Every later change of the
+// screen must reach NoteSurfaceWritten (the window manager passes on all it is to present);
+// ForgetErasedBackground ends it, at the end of the paint.
+void EraseBackground(HDC dc, const RECT& r, HBRUSH brush);
+void NoteSurfaceWritten(const gfx::Surface* surface, const gfx::Rect& changed);
+void ForgetErasedBackground();
+
 // Fonts: the installed fonts are looked up and the first fonts measured on a thread of their own
 // while the host opens its window, instead of at the first font call, which waits for them.
 // FinishPreparingFonts waits for that thread; call it before leaving when the program never ran.

@@ -105,6 +105,7 @@ bool IsBrush(HGDIOBJ object) { return Get<Brush>(object) != nullptr; }
 
 void Reset() {
   Stock();
+  ForgetErasedBackground();
   DropAllDCs();
   std::vector<HANDLE> doomed;
   Objects().for_each([&](HANDLE h, GdiObject& o) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,22 @@ struct Glyph {
   // The box around the runs, from the glyph's left edge and top row; empty for a blank glyph.
   // Text drawing uses it to pass over glyphs that lie outside the clipping.
   int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
+  // The runs as offsets into a surface `stride` pixels wide from the glyph's top left pixel, made
+  // for the last surface it was painted on (the screen, nearly always).
+  struct Span {
+    int32_t offset;
+    int32_t length;
+  };
+  mutable std::vector<Span> spans;
+  mutable ptrdiff_t spans_stride = 0;
+  const std::vector<Span>& SpansFor(ptrdiff_t stride) const {
+    if (spans_stride != stride) {
+      spans.clear();
+      for (const Run& r : runs) spans.push_back({static_cast<int32_t>(r.y * stride + r.x0), r.x1 - r.x0});
+      spans_stride = stride;
+    }
+    return spans;
+  }
 };
 
 struct FontFile {

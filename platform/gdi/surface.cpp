@@ -4,18 +4,6 @@
 
 namespace gfx {
 
-Rect Rect::intersect(const Rect& o) const {
-  Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
-  if (r.empty()) return Rect{};
-  return r;
-}
-
-Rect Rect::unite(const Rect& o) const {
-  if (empty()) return o;
-  if (o.empty()) return *this;
-  return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
-}
-
 Region::Region(const Rect& r) {
   if (!r.empty()) rects_.push_back(r);
 }
@@ -137,7 +125,7 @@ void Surface::resize(int w, int h, uint32_t fill) {
 
 void Surface::fill(const Rect& r, uint32_t c) {
   Rect i = r.intersect(bounds());
-  for (int y = i.top; y < i.bottom; ++y) std::fill(row(y) + i.left, row(y) + i.right, c);
+  for (int y = i.top; y < i.bottom; ++y) FillPixels(row(y) + i.left, static_cast<size_t>(i.width()), c);
 }
 
 }  // namespace gfx

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace gfx {
@@ -13,8 +14,18 @@ struct Rect {
   int height() const { return bottom - top; }
   bool empty() const { return right <= left || bottom <= top; }
   bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-  Rect intersect(const Rect& o) const;
-  Rect unite(const Rect& o) const;  // bounding box; an empty side is ignored
+  Rect intersect(const Rect& o) const {
+    Rect r{left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
+           bottom < o.bottom ? bottom : o.bottom};
+    return r.empty() ? Rect{} : r;
+  }
+  // The bounding box; an empty side is ignored.
+  Rect unite(const Rect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {left < o.left ? left : o.left, top < o.top ? top : o.top, right > o.right ? right : o.right,
+            bottom > o.bottom ? bottom : o.bottom};
+  }
   Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
   bool operator==(const Rect& o) const = default;
 };
@@ -67,6 +78,17 @@ class Surface {
   int w_ = 0, h_ = 0;
   std::vector<uint32_t> px_;
 };
+
+// Sets n pixels to one value, eight at a time: the compiler does not widen a plain loop of 32-bit
+// stores at the optimization level the build uses, and the screen is filled this way a whole
+// window at a time.
+inline void FillPixels(uint32_t* p, size_t n, uint32_t value) {
+  typedef uint32_t Eight __attribute__((vector_size(32)));
+  const Eight eight = {value, value, value, value, value, value, value, value};
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(p + i, &eight, sizeof eight);
+  for (; i < n; ++i) p[i] = value;
+}
 
 // COLORREF (0x00BBGGRR) to and from surface pixels (0x00RRGGBB).
 inline uint32_t PixelFromColorref(uint32_t c) {

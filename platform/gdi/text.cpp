@@ -38,10 +38,15 @@ int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
   // The pen's leftmost and rightmost positions bound where the glyphs go; advances may be
   // negative (a negative extra, or the caller's own widths).
   long long pen = run.left, lowest = pen, highest = pen;
-  for (int i = 0; i < run.count; ++i) {
-    pen += run.dx ? run.dx[i] : font.advance(static_cast<unsigned char>(run.text[i])) + run.extra;
-    lowest = std::min(lowest, pen);
-    highest = std::max(highest, pen);
+  if (run.measured >= 0 && !run.dx && run.extra >= 0) {
+    // The caller has the width, and the pen only moves right.
+    highest = pen += run.measured;
+  } else {
+    for (int i = 0; i < run.count; ++i) {
+      pen += run.dx ? run.dx[i] : font.advance(static_cast<unsigned char>(run.text[i])) + run.extra;
+      lowest = std::min(lowest, pen);
+      highest = std::max(highest, pen);
+    }
   }
   int width = static_cast<int>(pen - run.left);
 
@@ -63,34 +68,63 @@ int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
   }
   if (reach.empty() || reach.intersect(c.clip_bounds()).empty() || !Meets(c.clip(), reach)) return width;
 
-  if (run.opaque) c.FillRect({run.left, run.top, run.left + width, run.top + tm.tmHeight}, c.SolidInk(c.state().bk_color));
+  if (run.opaque) {
+    // A cell the background erase has just filled with this very colour is already as it should be.
+    const gfx::Rect cell{run.left, run.top, run.left + width, run.top + tm.tmHeight};
+    const Ink background = c.SolidInk(c.state().bk_color);
+    if (!StillErased(c, cell, background.solid)) c.FillRect(cell, background);
+  }
 
   Ink ink = c.SolidInk(c.state().text_color);
   int baseline = run.top + tm.tmAscent;
   // Accents over small capitals reach a row above some cells; a raster strike keeps them inside.
   int first_row = font.clip_to_cell ? run.top : INT_MIN, end_row = font.clip_to_cell ? run.top + tm.tmHeight : INT_MAX;
   const gfx::Rect& bounds = c.clip_bounds();
+  // A glyph wholly inside one piece of the clipping (and inside the cell, for a strike), as most
+  // are, is painted straight into the rows; the piece that held the last one is tried first.
+  const gfx::Rect rows{INT_MIN, first_row, INT_MAX, end_row};
+  gfx::Rect open;
+  auto inside = [](const gfx::Rect& box, const gfx::Rect& r) {
+    return box.left >= r.left && box.right <= r.right && box.top >= r.top && box.bottom <= r.bottom;
+  };
+  uint32_t* const pixels = c.surface().data();
+  const ptrdiff_t stride = c.surface().width();
+  const uint32_t colour = ink.solid;  // kept in a register: the stores below could alias the Ink
+  // The box around what the straight path painted, kept as plain numbers.
+  int painted_left = INT_MAX, painted_top = INT_MAX, painted_right = INT_MIN, painted_bottom = INT_MIN;
   int x = run.left;
   for (int i = 0; i < run.count; ++i) {
     const auto ch = static_cast<unsigned char>(run.text[i]);
     const int pen = x;
-    x += run.dx ? run.dx[i] : font.advance(ch) + run.extra;
     // A character scrolled out of sight is not even rendered.
-    if (pen + font.ink_right <= bounds.left || pen + font.ink_left >= bounds.right) continue;
-    const fonts::Glyph& g = font.glyph(ch);
-    int gx = pen + g.left, gy = baseline - g.top;
-    const gfx::Rect box{gx + g.ink_x0, gy + g.ink_y0, gx + g.ink_x1, gy + g.ink_y1};
-    // Glyphs wholly outside the clipping are passed over; one wholly inside a piece of it, as
-    // most are, is painted straight into the rows.
-    if (g.runs.empty() || box.right <= bounds.left || box.left >= bounds.right || box.bottom <= bounds.top ||
-        box.top >= bounds.bottom)
+    if (pen + font.ink_right <= bounds.left || pen + font.ink_left >= bounds.right) {
+      x += run.dx ? run.dx[i] : font.advance(ch) + run.extra;
       continue;
-    if (box.top >= first_row && box.bottom <= end_row && c.Inside(box)) {
-      for (const fonts::Glyph::Run& r : g.runs) {
-        uint32_t* row = c.surface().row(gy + r.y);
-        std::fill(row + gx + r.x0, row + gx + r.x1, ink.solid);
+    }
+    const fonts::Glyph& g = font.glyph(ch);
+    x += run.dx ? run.dx[i] : g.advance + run.extra;
+    if (g.runs.empty()) continue;
+    const int gx = pen + g.left, gy = baseline - g.top;
+    const gfx::Rect box{gx + g.ink_x0, gy + g.ink_y0, gx + g.ink_x1, gy + g.ink_y1};
+    if (!inside(box, open)) {
+      // Glyphs wholly outside the clipping are passed over.
+      if (box.right <= bounds.left || box.left >= bounds.right || box.bottom <= bounds.top || box.top >= bounds.bottom)
+        continue;
+      open = gfx::Rect{};
+      for (const gfx::Rect& piece : c.clip())
+        if (inside(box, piece)) open = piece.intersect(rows);
+    }
+    if (inside(box, open)) {
+      uint32_t* const origin = pixels + gy * stride + gx;
+      for (const fonts::Glyph::Span& span : g.SpansFor(stride)) {
+        uint32_t* p = origin + span.offset;
+        p[0] = colour;  // a run holds at least one pixel
+        for (int k = 1; k < span.length; ++k) p[k] = colour;
       }
-      c.Touch(box);
+      painted_left = std::min(painted_left, box.left);
+      painted_top = std::min(painted_top, box.top);
+      painted_right = std::max(painted_right, box.right);
+      painted_bottom = std::max(painted_bottom, box.bottom);
       continue;
     }
     for (const fonts::Glyph::Run& r : g.runs) {
@@ -98,6 +132,7 @@ int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
       if (row >= first_row && row < end_row) c.FillSpan(row, gx + r.x0, gx + r.x1, ink);
     }
   }
+  if (painted_left < painted_right) c.Touch({painted_left, painted_top, painted_right, painted_bottom});
   if (tm.tmUnderlined)
     c.FillRect({run.left, run.top + font.underline_row, run.left + width, run.top + font.underline_row + font.line_thickness}, ink);
   if (tm.tmStruckOut)
@@ -219,12 +254,6 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
   if (d->printer) return PrinterTextOut(*d, x, y, text, static_cast<int>(count));
   const fonts::RealizedFont& f = SelectedFont(*d);
   int n = static_cast<int>(count);
-  int width = 0;
-  if (dx)
-    for (int i = 0; i < n; ++i) width += dx[i];
-  else
-    width = MeasureText(f, text, n, d->state.char_extra);
-
   UINT align = d->state.text_align;
   if (align & TA_UPDATECP) {
     x = d->state.position.x;
@@ -232,18 +261,6 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
   }
   x = ClampCoordinate(x);
   y = ClampCoordinate(y);
-  width = std::clamp(width, -kCoordinateLimit, kCoordinateLimit);
-  int left = x;
-  switch (align & TA_CENTER) {
-    case TA_RIGHT:
-      left = x - width;
-      break;
-    case TA_CENTER:
-      left = x - width / 2;
-      break;
-    default:
-      break;
-  }
   int top = y;
   switch (align & TA_BASELINE) {
     case TA_BOTTOM:
@@ -251,6 +268,33 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
       break;
     case TA_BASELINE:
       top = y - f.metrics.tmAscent;
+      break;
+    default:
+      break;
+  }
+  // A line of text above or below the clipping draws nothing and moves no pen: a repaint of a
+  // strip of a long list passes over the other rows here, without measuring them.
+  if (!(align & TA_UPDATECP) && !(rect && (options & ETO_OPAQUE)) && TargetSurface(*d)) {
+    int first = std::min({0, f.ink_top, f.underline_row, f.strikeout_row});
+    int end = std::max({static_cast<int>(f.metrics.tmHeight), f.ink_bottom, f.underline_row + f.line_thickness,
+                        f.strikeout_row + f.line_thickness});
+    const gfx::Rect& bounds = EffectiveClipBounds(*d);
+    const long long row = static_cast<long long>(top) + LogicalToSurfaceOffset(*d).y;
+    if (row + end <= bounds.top || row + first >= bounds.bottom) return TRUE;
+  }
+  int measured = 0;
+  if (dx)
+    for (int i = 0; i < n; ++i) measured += dx[i];
+  else
+    measured = MeasureText(f, text, n, d->state.char_extra);
+  const int width = std::clamp(measured, -kCoordinateLimit, kCoordinateLimit);
+  int left = x;
+  switch (align & TA_CENTER) {
+    case TA_RIGHT:
+      left = x - width;
+      break;
+    case TA_CENTER:
+      left = x - width / 2;
       break;
     default:
       break;
@@ -276,6 +320,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
   run.extra = d->state.char_extra;
   run.dx = dx;
   run.opaque = d->state.bk_mode == OPAQUE;
+  if (!dx && measured == width) run.measured = width;
   PaintText(c, f, run);
   return TRUE;
 }

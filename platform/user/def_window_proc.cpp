@@ -1,6 +1,7 @@
 // What a window does with a message its own procedure leaves to the platform: its frame,
 // caption and system commands (move, size, minimize, maximize, restore, close) by mouse and by
 // keyboard, its text, its background and its cursor.
+#include "gdi/gdi_internal.h"
 #include "user/window_manager.h"
 
 #include <algorithm>
@@ -330,7 +331,7 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
       HBRUSH brush = user::ClassBrush(w->cls->background);
       if (!brush || !wparam) return 0;
       RECT r{0, 0, w->client.width(), w->client.height()};
-      FillRect(static_cast<HDC>(wparam), &r, brush);
+      gdi::EraseBackground(static_cast<HDC>(wparam), r, brush);
       return 1;
     }
     case WM_ICONERASEBKGND: return 0;

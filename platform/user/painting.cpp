@@ -294,6 +294,7 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
 }
 
 void EndPaint(HWND, const PAINTSTRUCT* ps) {
+  gdi::ForgetErasedBackground();
   if (ps && ps->hdc) user::DropDC(ps->hdc);
 }
 

@@ -23,6 +23,11 @@ struct WindowBars {
   BarState bar[2];     // SB_HORZ, SB_VERT
   bool known[2] = {};  // SetScrollRange or SetScrollPos has been called
   gfx::Rect painted[2];  // window coordinates, as the window manager last had the bar painted
+  // Where a thumb may show (window coordinates), and whether every drawing since the bar was last
+  // drawn whole showed no part held: then a bar whose thumb alone moves is drawn again only there
+  // and where the thumb goes.
+  gfx::Rect thumb[2];
+  bool plain[2] = {};
 };
 
 // A press being tracked: which part is held, and where the thumb is being dragged.
@@ -156,8 +161,12 @@ int ScrollCode(ScrollBarPart part) {
 
 // ---- Painting ---------------------------------------------------------------------------------
 
+// Set while a moved thumb is drawn again only where it was and is (window coordinates): what lies
+// outside needs no brush made for it.
+gfx::Rect g_only;
+
 void Fill(HDC dc, const gfx::Rect& r, COLORREF colour) {
-  if (r.empty()) return;
+  if (r.empty() || (!g_only.empty() && r.intersect(g_only).empty())) return;
   RECT rc{r.left, r.top, r.right, r.bottom};
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc, &rc, brush);
@@ -209,7 +218,9 @@ void Arrow(HDC dc, const gfx::Rect& face, bool vertical, bool towards_start) {
   }
 }
 
-void PaintBar(HWND w, HDC dc, int bar, const gfx::Rect& r) {
+// whole: the drawing covers every pixel of the bar that can differ from what it shows now (the
+// window manager's repaints may cover only a part).
+void PaintBar(HWND w, HDC dc, int bar, const gfx::Rect& r, bool whole) {
   if (r.empty()) return;
   const bool tracking = g_tracking.window == w && g_tracking.bar == bar;
   const BarState s = StateOf(w, bar);
@@ -230,12 +241,16 @@ void PaintBar(HWND w, HDC dc, int bar, const gfx::Rect& r) {
   if (!g.up.empty()) Arrow(dc, RaisedBox(dc, g.up, held(ScrollBarPart::LineUp)), g.axis.vertical, true);
   if (!g.down.empty()) Arrow(dc, RaisedBox(dc, g.down, held(ScrollBarPart::LineDown)), g.axis.vertical, false);
   if (g.has_thumb) RaisedBox(dc, g.thumb, false);
+  WindowBars& bars = Bars(w);
+  const gfx::Rect thumb = g.has_thumb ? g.thumb : gfx::Rect{};
+  bars.thumb[bar] = whole ? thumb : bars.thumb[bar].unite(thumb);
+  bars.plain[bar] = !tracking && (whole || bars.plain[bar]);
 }
 
 void PaintHook(HWND w, HDC dc, int bar, const gfx::Rect& r) {
   if (!ValidBar(bar) || !IsWindow(w)) return;
   Bars(w).painted[bar] = r;
-  PaintBar(w, dc, bar, r);
+  PaintBar(w, dc, bar, r, false);
   // The square where the two bars meet belongs to neither; the horizontal bar fills it.
   if (bar == SB_HORZ && HasBar(w, SB_VERT)) {
     const int cx = GetSystemMetrics(SM_CXVSCROLL);
@@ -252,7 +267,19 @@ void Redraw(HWND w, int bar) {
   }
   HDC dc = GetWindowDC(w);
   if (!dc) return;
-  PaintBar(w, dc, bar, it->second.painted[bar]);
+  const WindowBars& bars = it->second;
+  const gfx::Rect r = bars.painted[bar];
+  // Scrolling moves only the thumb: the rest of a bar drawn with no part held stays as it is.
+  const bool tracking = g_tracking.window == w && g_tracking.bar == bar;
+  if (bars.plain[bar] && !tracking && !bars.thumb[bar].empty()) {
+    const Geometry g = Layout(r, bar, StateOf(w, bar), StateOf(w, bar).pos);
+    if (g.has_thumb) {
+      g_only = bars.thumb[bar].unite(g.thumb);
+      IntersectClipRect(dc, g_only.left, g_only.top, g_only.right, g_only.bottom);
+    }
+  }
+  PaintBar(w, dc, bar, r, true);
+  g_only = {};
   ReleaseDC(w, dc);
 }
 
@@ -398,6 +425,7 @@ void InitializeScrollBars() {
 
 void ResetScrollBars() {
   g_windows.clear();
+  g_only = {};
   g_tracking = Tracking{};
 }
 

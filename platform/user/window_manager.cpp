@@ -117,6 +117,7 @@ bool Initialize(host::Host* h, int width, int height) {
   if (!h->Open(width, height)) return false;
   State& s = S();
   s.host = h;
+  gdi::ForgetErasedBackground();
   s.screen.resize(width, height, 0);
   s.dirty = s.screen.bounds();
   s.initialized = true;
@@ -149,6 +150,7 @@ void Reset() {
   ResetMenus();
   ResetScrollBars();
   gdi::SetSurfaceDrawnHook(nullptr);
+  gdi::ForgetErasedBackground();
   gdi::SetScreen(nullptr);
   State& s = S();
   // The DCs and brushes belong to gdi, which drops them in its own reset.
@@ -168,7 +170,9 @@ gfx::Surface& Screen() { return S().screen; }
 void MarkSurfaceDirty(const gfx::Rect& r) {
   State& s = S();
   gfx::Rect clipped = r.intersect(s.screen.bounds());
-  if (!clipped.empty()) s.dirty = s.dirty.unite(clipped);
+  if (clipped.empty()) return;
+  s.dirty = s.dirty.unite(clipped);
+  gdi::NoteSurfaceWritten(&s.screen, clipped);
 }
 
 void MarkDirty(const gfx::Rect& r) { MarkSurfaceDirty(ScreenToSurface(r)); }

@@ -122,6 +122,54 @@ TEST_F(FontCache, EveryGlyphLiesInsideTheBoundItsFontGivesBeforeRendering) {
   }
 }
 
+// Text whose rows lie outside the clipping is passed over before it is measured; each row of the
+// text, clipped to alone, must still show exactly what the unclipped text has there: accents above
+// an outline font's cell, the underline, every alignment.
+TEST_F(FontCache, TextClippedToAnyOneRowShowsThatRowOfTheWholeText) {
+  struct Case {
+    const char* face;
+    int height;
+    BYTE italic, underline;
+    UINT align;
+  } cases[] = {
+      {"Sans Serif", 13, 0, 1, TA_TOP},
+      {"Serif", 24, 1, 0, TA_BASELINE},
+      {"DejaVu Sans", 40, 1, 1, TA_BOTTOM},
+      {"DejaVu Sans", 12, 0, 0, TA_TOP},  // its caron over the S stands a row above the cell
+      {"DejaVu Serif", -30, 0, 0, TA_TOP},
+  };
+  const char text[] = "\xC9g\xC5j|_\x8A";
+  const int n = static_cast<int>(sizeof text - 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    LOGFONT lf{};
+    lf.lfHeight = c.height;
+    lf.lfItalic = c.italic;
+    lf.lfUnderline = c.underline;
+    std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirect(&lf);
+    auto draw = [&](Picture& p, int row) {
+      HGDIOBJ old = SelectObject(p.dc(), font);
+      SetTextAlign(p.dc(), c.align);
+      if (row >= 0) IntersectClipRect(p.dc(), 0, row, 200, row + 1);
+      TextOut(p.dc(), 20, 50, text, n);
+      SelectClipRgn(p.dc(), 0);
+      SelectObject(p.dc(), old);
+    };
+    Picture whole(200, 110);
+    draw(whole, -1);
+    const gfx::Rect ink = whole.ink_bounds();
+    ASSERT_FALSE(ink.empty());
+    for (int row = ink.top; row < ink.bottom; row++) {
+      Picture one(200, 110);
+      draw(one, row);
+      EXPECT_EQ(one.art({0, row, 200, row + 1}), whole.art({0, row, 200, row + 1})) << "row " << row;
+      EXPECT_EQ(one.ink_bounds().unite({0, row, 200, row + 1}), (gfx::Rect{0, row, 200, row + 1})) << "row " << row;
+    }
+    DeleteObject(font);
+  }
+}
+
 TEST_F(FontCache, FontsPreparedOnTheirOwnThreadAreTheFontsAskedFor) {
   gdi::PrepareFonts();
   gdi::PrepareFonts();  // once is enough; a second call changes nothing

@@ -292,5 +292,49 @@ TEST_F(ScrollBarTest, TheHorizontalBarSendsHorizontalScrolls) {
   EXPECT_EQ(right.right, vbar.left) << "the horizontal bar stops where the vertical one begins";
 }
 
+// A moved thumb is drawn again only where it was and where it goes: whatever was drawn of the bar
+// before (moves without a redraw, a part of it uncovered, a held arrow), it then looks exactly as
+// a bar drawn afresh in the same state.
+TEST_F(ScrollBarTest, AMovedThumbLeavesTheBarAsAFreshOneInTheSameState) {
+  auto bar_pixels = [&](HWND w) {
+    RECT r{};
+    EXPECT_TRUE(user::ScrollBarPartScreenRect(w, SB_VERT, ScrollBarPart::None, &r));
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; y++)
+      for (int x = r.left; x < r.right; x++) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  auto as_fresh = [&](const char* step) {
+    Idle();
+    HWND fresh = CreateWindow("BarTest", "", WS_POPUP, 450, 100, 300, 200, 0, 0, instance, nullptr);
+    SetScrollRange(fresh, SB_VERT, 0, 100, FALSE);
+    SetScrollPos(fresh, SB_VERT, GetScrollPos(window, SB_VERT), FALSE);
+    ShowWindow(fresh, SW_SHOWNA);
+    Idle();
+    EXPECT_EQ(bar_pixels(window), bar_pixels(fresh)) << step;
+    DestroyWindow(fresh);
+    Idle();
+  };
+  SetScrollPos(window, SB_VERT, 30, TRUE);
+  as_fresh("moved with a redraw");
+  SetScrollPos(window, SB_VERT, 90, FALSE);
+  SetScrollPos(window, SB_VERT, 20, TRUE);
+  as_fresh("moved twice, the first time without a redraw");
+
+  SetScrollPos(window, SB_VERT, 70, FALSE);
+  const RECT bar = Part(ScrollBarPart::None);
+  HWND cover = CreateWindow("BarTest", "", WS_POPUP | WS_VISIBLE, bar.left - 10, (bar.top + bar.bottom) / 2, 40, 60,
+                            0, 0, instance, nullptr);
+  Idle();
+  DestroyWindow(cover);
+  Idle();  // the uncovered part is drawn at 70; the rest still shows the thumb at 30
+  SetScrollPos(window, SB_VERT, 10, TRUE);
+  as_fresh("moved after a part was drawn in a state never shown whole");
+
+  Hold(Centre(Part(ScrollBarPart::LineDown)), 30);
+  SetScrollPos(window, SB_VERT, 50, TRUE);
+  as_fresh("moved after an arrow was held");
+}
+
 }  // namespace
 }  // namespace list_testing

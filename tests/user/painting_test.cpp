@@ -2,6 +2,8 @@
 // background, scrolling pixels, and what the host is shown.
 #include "user_fixture.h"
 
+#include <functional>
+
 namespace {
 
 using PaintTest = UserTest;
@@ -62,6 +64,64 @@ TEST_F(PaintTest, InvalidatingGivesOnePaintThatErasesWithTheClassBrush) {
   UpdateWindow(w);
   EXPECT_EQ(PaintsOf(log, w), 1);
   EXPECT_TRUE(Sent(w, WM_ERASEBKGND).empty());
+  DeleteObject(red);
+}
+
+// Opaque text in the window colour over a freshly erased background need not fill its cell again;
+// whatever was drawn there first, by any DC, must still be covered.
+TEST_F(PaintTest, OpaqueTextOverTheErasedBackgroundCoversWhateverWasDrawnThereFirst) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 60);
+  Run();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  struct Case {
+    const char* name;
+    std::function<void(HDC)> first;
+  } cases[] = {
+      {"nothing", [](HDC) {}},
+      {"a box through the paint's own DC", [&](HDC dc) {
+         RECT box{10, 15, 60, 45};
+         FillRect(dc, &box, red);
+       }},
+      {"a box through another DC", [&](HDC) {
+         HDC other = GetDC(w);
+         RECT box{10, 15, 60, 45};
+         FillRect(other, &box, red);
+         ReleaseDC(w, other);
+       }},
+      {"text that runs on into the cell", [](HDC dc) {
+         SetTextColor(dc, RGB(255, 0, 0));
+         TextOut(dc, 0, 20, "WWWWWWWW", 8);
+       }},
+  };
+  for (const Case& c : cases) {
+    SIZE cell{};
+    handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+      if (m != WM_PAINT) return false;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      c.first(dc);
+      SetBkMode(dc, OPAQUE);
+      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+      SetTextColor(dc, RGB(0, 0, 255));
+      TextOut(dc, 20, 20, "ab", 2);
+      GetTextExtentPoint(dc, "ab", 2, &cell);
+      EndPaint(h, &ps);
+      *r = 0;
+      return true;
+    };
+    InvalidateRect(w, nullptr, TRUE);
+    Run();
+    ASSERT_GT(cell.cx, 0) << c.name;
+    int blue = 0, other = 0;
+    for (int y = 20; y < 20 + cell.cy; y++)
+      for (int x = 20; x < 20 + cell.cx; x++) {
+        blue += Pixel(x, y) == kBlue;
+        other += Pixel(x, y) != kBlue && Pixel(x, y) != kWhite;
+      }
+    EXPECT_GT(blue, 0) << c.name;
+    EXPECT_EQ(other, 0) << c.name << ": the cell shows what was there before the text";
+  }
+  handler = nullptr;
   DeleteObject(red);
 }
 
