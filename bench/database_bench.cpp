@@ -64,7 +64,67 @@ struct DatabaseFolder {
   }
 };
 
+// LoadDatabase alone, on the file opened for it as the program opens it.
 void BM_LoadDatabase(benchmark::State& state) {
+  DatabaseFolder folder;
+  const std::string path = folder.dos_dir + "\\full.sfd";
+  for (auto _ : state) {
+    state.PauseTiming();
+    DbFileHandle = OpenFile(path.c_str(), &DbOfStruct, OF_READ);
+    DbFileSize = static_cast<uint64_t>(GetFileSize64(DbFileHandle));
+    lstrcpyn(CurrentFile, "full.sfd", sizeof CurrentFile);
+    state.ResumeTiming();
+    if (LoadDatabase() != 1 || RecordCount != RECORD_LIMIT) {
+      state.SkipWithError(("load failed: " + folder.message).c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+}
+BENCHMARK(BM_LoadDatabase);
+
+// The yardstick: the same bytes in one read() from an open file.
+void BM_ReadBaselineOneCall(benchmark::State& state) {
+  DatabaseFolder folder;
+  std::vector<char> buffer(kFileBytes);
+  int fd = ::open(folder.temp.file("full.sfd").c_str(), O_RDONLY);
+  for (auto _ : state) {
+    if (::pread(fd, buffer.data(), buffer.size(), 0) != static_cast<ssize_t>(kFileBytes)) {
+      state.SkipWithError("short read");
+      break;
+    }
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  ::close(fd);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+}
+BENCHMARK(BM_ReadBaselineOneCall);
+
+// The least the program's own calls ask for: the blocks it allocates zero-filled, the file read
+// into memory, and each record moved into its place by its own call.
+void BM_LoadFloor(benchmark::State& state) {
+  DatabaseFolder folder;
+  std::vector<char> buffer(kFileBytes), records(kFileBytes);
+  int fd = ::open(folder.temp.file("full.sfd").c_str(), O_RDONLY);
+  for (auto _ : state) {
+    std::memset(records.data(), 0, records.size());
+    if (::pread(fd, buffer.data(), buffer.size(), 0) != static_cast<ssize_t>(kFileBytes)) {
+      state.SkipWithError("short read");
+      break;
+    }
+    for (size_t at = 0; at < kFileBytes; at += RECORD_SIZE) {
+      std::memcpy(records.data() + at, buffer.data() + at, RECORD_SIZE);
+      benchmark::ClobberMemory();
+    }
+  }
+  ::close(fd);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+}
+BENCHMARK(BM_LoadFloor);
+
+// Opening counts too when the user opens a file: the program's OpenFile and LoadDatabase beside
+// open, read and close.
+void BM_OpenAndLoadDatabase(benchmark::State& state) {
   DatabaseFolder folder;
   for (auto _ : state) {
     if (!folder.Load()) {
@@ -74,9 +134,9 @@ void BM_LoadDatabase(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
 }
-BENCHMARK(BM_LoadDatabase);
+BENCHMARK(BM_OpenAndLoadDatabase);
 
-void BM_ReadBaselineOneCall(benchmark::State& state) {
+void BM_OpenReadCloseBaseline(benchmark::State& state) {
   DatabaseFolder folder;
   std::vector<char> buffer(kFileBytes);
   std::string path = folder.temp.file("full.sfd");
@@ -92,7 +152,7 @@ void BM_ReadBaselineOneCall(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
 }
-BENCHMARK(BM_ReadBaselineOneCall);
+BENCHMARK(BM_OpenReadCloseBaseline);
 
 // Saving writes a new file, flushes it to disk and only then replaces the old one.
 void BM_SaveDatabase(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -22,10 +23,30 @@ namespace {
 // bytes at a time, and a system call for each would cost many times the copying.
 constexpr size_t kFileBufferSize = 32 * 1024;
 
+// Bytes that start out undefined: filling them is the read's or the write's job, so that a large
+// read-ahead costs no clearing first.
+struct FileBuffer {
+  std::unique_ptr<char[]> bytes;
+  size_t length = 0;
+  char* data() { return bytes.get(); }
+  size_t size() const { return length; }
+  void resize(size_t n) {  // grows only, keeping what it holds
+    if (n <= length) return;
+    std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(n);
+    if (length) std::memcpy(grown.get(), bytes.get(), length);
+    bytes = std::move(grown);
+    length = n;
+  }
+};
+
+// A file that is only read is read ahead by its whole size, up to this (more than the largest
+// collection): loading a collection is one system call.
+constexpr size_t kLargestReadAhead = 256 * 1024;
+
 struct OpenedFile {
   int fd = -1;
   std::string dos;
-  std::vector<char> buffer;
+  FileBuffer buffer;
   size_t read_pos = 0, read_len = 0;  // bytes of buffer read ahead, and how many are used up
   size_t write_len = 0;               // bytes of buffer waiting to be written
   bool write_failed = false;          // a buffered write that could not reach the file
@@ -261,9 +282,13 @@ UINT _lread(HFILE file, void* buffer, UINT bytes) {
     size_t want = bytes - total;
     // A large read goes straight into the caller's memory; a small one fills the buffer first.
     bool direct = want >= kernel::kFileBufferSize;
-    if (!direct && f->buffer.size() < kernel::kFileBufferSize) f->buffer.resize(kernel::kFileBufferSize);
+    size_t ahead = kernel::kFileBufferSize;
+    struct stat st;
+    if (!direct && !f->writable && fstat(f->fd, &st) == 0 && st.st_size > 0)
+      ahead = std::clamp(static_cast<size_t>(st.st_size), kernel::kFileBufferSize, kernel::kLargestReadAhead);
+    if (!direct) f->buffer.resize(ahead);
     char* into = direct ? out + total : f->buffer.data();
-    size_t room = direct ? want : kernel::kFileBufferSize;
+    size_t room = direct ? want : ahead;
     ssize_t n = ::read(f->fd, into, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return total ? static_cast<UINT>(total) : static_cast<UINT>(-1);

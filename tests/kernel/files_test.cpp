@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,4 +177,35 @@ TEST_F(FilesTest, BufferedReadsAndWritesStayInStepWithSeeksAndSize) {
   all.replace(4, 3, "BCD");
   auto bytes = testing_support::ReadBytes(temp_.file("mix.bin"));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), all);
+}
+
+// A file opened only for reading is read ahead by its whole size at once; what the program sees
+// is still exactly the file, piece by piece, past the read-ahead, after seeks, at its end.
+TEST_F(FilesTest, AFileReadInRecordsShowsEveryByteAcrossTheReadAheadAndSeeks) {
+  std::vector<unsigned char> content(300000);
+  for (size_t i = 0; i < content.size(); i++) content[i] = static_cast<unsigned char>((i * 7) % 251);
+  ASSERT_TRUE(testing_support::WriteBytes(temp_.file("big.sfd"), content));
+  OFSTRUCT of;
+  HFILE f = OpenFile(Dos("big.sfd").c_str(), &of, OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  std::vector<unsigned char> seen;
+  unsigned char record[256];
+  for (;;) {
+    UINT got = _lread(f, record, sizeof record);
+    ASSERT_NE(got, static_cast<UINT>(-1));
+    seen.insert(seen.end(), record, record + got);
+    if (got < sizeof record) break;
+  }
+  EXPECT_EQ(seen.size(), content.size());
+  EXPECT_TRUE(seen == content) << "the bytes read are the file's";
+  EXPECT_EQ(_llseek(f, 0, 1), static_cast<LONG>(content.size()));
+
+  EXPECT_EQ(_llseek(f, 1000, 0), 1000);
+  ASSERT_EQ(_lread(f, record, 256), 256u);
+  EXPECT_TRUE(std::equal(record, record + 256, content.begin() + 1000));
+  EXPECT_EQ(_llseek(f, 0, 1), 1256) << "the position is where the program's reads stopped";
+  EXPECT_EQ(_llseek(f, 299900, 0), 299900);
+  EXPECT_EQ(_lread(f, record, 256), 100u);
+  EXPECT_TRUE(std::equal(record, record + 100, content.begin() + 299900));
+  EXPECT_EQ(_lclose(f), 0);
 }
