@@ -23,13 +23,11 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <mutex>
 
 namespace kernel {
 namespace {
 
 struct Directories {
-  std::mutex mutex;
   bool known = false;
   char drive = 'C';
   std::map<char, std::vector<std::string>> dir;  // DOS components below each drive's root
@@ -139,12 +137,8 @@ void EnsureKnown(Directories& d) {
 }
 
 std::string DriveRoot(char drive) {
-  {
-    Directories& d = dirs();
-    std::lock_guard<std::mutex> guard(d.mutex);
-    auto it = d.extra.find(drive);
-    if (it != d.extra.end()) return it->second;
-  }
+  const Directories& d = dirs();
+  if (auto it = d.extra.find(drive); it != d.extra.end()) return it->second;
   if (drive == 'H') {
     std::string home = HomeDirectory();
     return home == "/" ? std::string() : home;
@@ -200,14 +194,12 @@ bool Exists(const std::string& host) {
 
 void ResetCurrentDirectory() {
   Directories& d = dirs();
-  std::lock_guard<std::mutex> guard(d.mutex);
   d.known = false;
   d.extra.clear();
 }
 
 std::vector<char> Drives() {
   Directories& d = dirs();
-  std::lock_guard<std::mutex> guard(d.mutex);
   std::vector<char> letters;
   for (char letter = 'A'; letter <= 'Z'; ++letter)
     if (d.valid(letter)) letters.push_back(letter);
@@ -216,7 +208,6 @@ std::vector<char> Drives() {
 
 std::string DriveForDeepFolder(const std::string& host_folder) {
   Directories& d = dirs();
-  std::lock_guard<std::mutex> guard(d.mutex);
   for (const auto& [letter, path] : d.extra)
     if (path == host_folder) return std::string(1, letter) + ":";
   // D: to G:, and I: onwards: H: is the home folder.
@@ -401,7 +392,6 @@ WORD ResolveDosPath(const char* name, ResolvedPath* out) {
   std::vector<std::string> parts;
   {
     Directories& d = dirs();
-    std::lock_guard<std::mutex> guard(d.mutex);
     EnsureKnown(d);
     if (s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]))) {
       drive = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
@@ -497,14 +487,12 @@ std::string platform::NativeArgumentToDos(const std::string& argument) {
 
 int _getdrive() {
   auto& d = kernel::dirs();
-  std::lock_guard<std::mutex> guard(d.mutex);
   kernel::EnsureKnown(d);
   return d.drive - 'A' + 1;
 }
 
 int _chdrive(int drive) {
   auto& d = kernel::dirs();
-  std::lock_guard<std::mutex> guard(d.mutex);
   if (drive < 1 || drive > 26 || !d.valid(static_cast<char>('A' + drive - 1))) return -1;
   kernel::EnsureKnown(d);
   d.drive = static_cast<char>('A' + drive - 1);
@@ -519,7 +507,6 @@ int _chdir(LPCSTR dir) {
     return -1;
   }
   auto& d = kernel::dirs();
-  std::lock_guard<std::mutex> guard(d.mutex);
   d.of(rp.drive) = rp.parts;
   return 0;
 }
@@ -528,7 +515,6 @@ LPSTR _getdcwd(int drive, LPSTR buffer, int size) {
   std::string text;
   {
     auto& d = kernel::dirs();
-    std::lock_guard<std::mutex> guard(d.mutex);
     kernel::EnsureKnown(d);
     char letter = drive == 0 ? d.drive : static_cast<char>('A' + drive - 1);
     if (!d.valid(letter)) {

@@ -95,9 +95,8 @@ bool Settle(OpenedFile& f) {
   return FlushWrites(f);
 }
 
-// The open files. No lock: the platform runs on one thread at a time (a test driver's thread
-// runs only while the program's thread waits for its turn, and the hand-over between them is
-// synchronized), and every record the program reads passes through here.
+// The open files; every record the program reads passes through here (no lock: see
+// kernel_internal.h).
 constinit HandleTable<OpenedFile> g_files{HandleKind::Private};
 
 OpenedFile* FileOf(HFILE file) {

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #if defined(SONAFILE_ASAN)
 #include <sanitizer/asan_interface.h>
@@ -135,7 +134,6 @@ struct FailurePlan {
 };
 
 struct Heap {
-  std::mutex mutex;
   HandleTable<Block> blocks{HandleKind::Memory};
   FailurePlan any_allocation, alloc, realloc, lock;
 };
@@ -149,7 +147,6 @@ Heap& heap() {
 
 void ResetMemory() {
   Heap& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   h.blocks.clear();
   h.any_allocation = h.alloc = h.realloc = h.lock = FailurePlan{};
 }
@@ -164,7 +161,6 @@ static UINT KeptFlags(UINT flags) { return flags & (GMEM_MOVEABLE | GMEM_DISCARD
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   if (bytes > kernel::kMaxBlock) return 0;
   bool fail_any = h.any_allocation.Fails();
   bool fail_alloc = h.alloc.Fails();
@@ -176,7 +172,6 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   Block* block = h.blocks.get(mem);
   if (!block) return 0;
   if (flags & GMEM_MODIFY) {
@@ -202,7 +197,6 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   // A locked block is freed all the same: a caller that stops early must not leak it.
   return h.blocks.remove(mem) ? 0 : mem;
 }
@@ -211,7 +205,6 @@ HGLOBAL GlobalDiscard(HGLOBAL mem) { return GlobalFree(mem); }
 
 void* GlobalLock(HGLOBAL mem) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   Block* block = h.blocks.get(mem);
   if (!block || block->discarded()) return nullptr;
   if (h.lock.Fails()) return nullptr;
@@ -221,7 +214,6 @@ void* GlobalLock(HGLOBAL mem) {
 
 BOOL GlobalUnlock(HGLOBAL mem) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   Block* block = h.blocks.get(mem);
   if (!block || block->locks == 0) return FALSE;
   --block->locks;
@@ -230,14 +222,12 @@ BOOL GlobalUnlock(HGLOBAL mem) {
 
 DWORD GlobalSize(HGLOBAL mem) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   Block* block = h.blocks.get(mem);
   return block ? static_cast<DWORD>(block->size()) : 0;
 }
 
 UINT GlobalFlags(HGLOBAL mem) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   Block* block = h.blocks.get(mem);
   if (!block) return 0;
   UINT flags = static_cast<UINT>(block->locks) & GMEM_LOCKCOUNT;
@@ -252,33 +242,27 @@ namespace platform::testing {
 
 void FailGlobalAllocations(int skip, int count) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   h.any_allocation = {skip, count};
 }
 void FailGlobalAlloc(int skip, int count) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   h.alloc = {skip, count};
 }
 void FailGlobalReAlloc(int skip, int count) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   h.realloc = {skip, count};
 }
 void FailGlobalLocks(int skip, int count) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   h.lock = {skip, count};
 }
 void StopMemoryFailures() {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   h.any_allocation = h.alloc = h.realloc = h.lock = kernel::FailurePlan{};
 }
 
 size_t LiveGlobalBlocks() {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   size_t n = 0;
   h.blocks.for_each([&](uint16_t, const Block& b) { n += b.discarded() ? 0 : 1; });
   return n;
@@ -286,7 +270,6 @@ size_t LiveGlobalBlocks() {
 
 int GlobalLockCount(HGLOBAL mem) {
   auto& h = heap();
-  std::lock_guard<std::mutex> guard(h.mutex);
   Block* block = h.blocks.get(mem);
   return block ? block->locks : -1;
 }

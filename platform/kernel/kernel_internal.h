@@ -1,5 +1,10 @@
 // What the other layers of the platform need from the kernel beyond the public calls: the module
 // registry, the clock, the reset between tests, and the mapping of DOS-form names onto the host.
+//
+// The kernel's tables (memory, files, modules, drives, profiles) take no locks: the platform runs
+// on one thread at a time. A test driver's thread runs only while the program's thread waits for
+// its turn, and the hand-over between them is synchronized; the thread that prepares the fonts
+// calls nothing here but functions without state.
 #pragma once
 #include "resource_module.h"
 #include "win16_base.h"

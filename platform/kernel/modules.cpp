@@ -10,7 +10,6 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,6 @@ struct Module {
 };
 
 struct Modules {
-  std::mutex mutex;
   HandleTable<Module> table{HandleKind::Module};
   unsigned long long made = 0;
   std::function<DWORD()> ticks;
@@ -58,13 +56,11 @@ DWORD MonotonicTicks() {
 
 HINSTANCE RegisterModule(const char* name, const res::Module* resources) {
   Modules& m = modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
   return m.table.add(std::make_unique<Module>(Module{name ? ModuleNameOf(name) : std::string(), resources, nullptr, 0, ++m.made}));
 }
 
 const res::Module* ModuleResources(HINSTANCE instance) {
   Modules& m = modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
   Module* module = m.table.get(instance);
   return module ? module->resources : nullptr;
 }
@@ -72,7 +68,6 @@ const res::Module* ModuleResources(HINSTANCE instance) {
 void RegisterBuiltinLibrary(const BuiltinLibrary* library) {
   if (!library || !library->name) return;
   Modules& m = modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
   for (const BuiltinLibrary*& known : m.builtins)
     if (SameName(known->name, library->name)) {
       known = library;
@@ -82,7 +77,7 @@ void RegisterBuiltinLibrary(const BuiltinLibrary* library) {
 }
 
 namespace {
-const BuiltinLibrary* FindBuiltinLocked(Modules& m, const std::string& base) {
+const BuiltinLibrary* FindBuiltin(Modules& m, const std::string& base) {
   for (const BuiltinLibrary* known : m.builtins)
     if (SameName(known->name, base)) return known;
   return nullptr;
@@ -92,26 +87,22 @@ const BuiltinLibrary* FindBuiltinLocked(Modules& m, const std::string& base) {
 const BuiltinLibrary* FindBuiltinLibrary(const char* name) {
   if (!name || !*name) return nullptr;
   Modules& m = modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
-  return FindBuiltinLocked(m, ModuleNameOf(name));
+  return FindBuiltin(m, ModuleNameOf(name));
 }
 
 const BuiltinLibrary* LoadedLibrary(HINSTANCE module) {
   Modules& m = modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
   Module* found = m.table.get(module);
   return found ? found->library : nullptr;
 }
 
 void SetTickSource(std::function<DWORD()> source) {
   Modules& m = modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
   m.ticks = std::move(source);
 }
 
 void ForgetModules() {
   Modules& m = modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
   m.table.clear();
 }
 
@@ -126,7 +117,6 @@ void Reset() {
 
 HINSTANCE GetModuleHandle(LPCSTR name) {
   auto& m = kernel::modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
   HINSTANCE found = 0;
   unsigned long long first = 0;
   std::string wanted = name ? kernel::ModuleNameOf(name) : std::string();
@@ -143,11 +133,7 @@ HINSTANCE GetModuleHandle(LPCSTR name) {
 int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = 0;
-  {
-    auto& m = kernel::modules();
-    std::lock_guard<std::mutex> guard(m.mutex);
-    if (instance && !m.table.get(instance)) return 0;
-  }
+  if (instance && !kernel::modules().table.get(instance)) return 0;
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return 0;
@@ -163,9 +149,8 @@ HINSTANCE LoadLibrary(LPCSTR name) {
   constexpr HINSTANCE kFileNotFound = 2;
   if (!name || !*name) return kFileNotFound;
   auto& m = kernel::modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
   std::string base = kernel::ModuleNameOf(name);
-  const kernel::BuiltinLibrary* library = kernel::FindBuiltinLocked(m, base);
+  const kernel::BuiltinLibrary* library = kernel::FindBuiltin(m, base);
   if (!library) return kFileNotFound;
   HINSTANCE found = 0;
   m.table.for_each([&](uint16_t handle, const kernel::Module& module) {
@@ -182,7 +167,6 @@ HINSTANCE LoadLibrary(LPCSTR name) {
 
 void FreeLibrary(HINSTANCE module) {
   auto& m = kernel::modules();
-  std::lock_guard<std::mutex> guard(m.mutex);
   kernel::Module* found = m.table.get(module);
   if (!found || !found->library) return;
   if (--found->loads <= 0) m.table.remove(module);
@@ -205,12 +189,7 @@ FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }
 void FreeProcInstance(FARPROC) {}
 
 DWORD GetTickCount() {
-  std::function<DWORD()> source;
-  {
-    auto& m = kernel::modules();
-    std::lock_guard<std::mutex> guard(m.mutex);
-    source = m.ticks;
-  }
+  const std::function<DWORD()>& source = kernel::modules().ticks;
   return source ? source() : kernel::MonotonicTicks();
 }
 

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,11 +39,6 @@ const char kFreshWinIni[] =
     "FILE:=\n";
 
 std::string (*g_fresh_win_ini)() = nullptr;
-
-std::mutex& profile_mutex() {
-  static std::mutex m;
-  return m;
-}
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -370,7 +364,6 @@ BOOL WriteProfileEntry(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size, LPCSTR file) {
   if (!buffer || size <= 0) return 0;
   try {
-    std::lock_guard<std::mutex> guard(kernel::profile_mutex());
     return ReadProfileString(section, key, def, buffer, size, file);
   } catch (...) {
     // The default, copied without taking memory; a list of names is empty.
@@ -387,7 +380,6 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
   if (!section || !key) return static_cast<UINT>(def);
   try {
-    std::lock_guard<std::mutex> guard(kernel::profile_mutex());
     return ReadProfileInt(section, key, def, file);
   } catch (...) {
     return static_cast<UINT>(def);
@@ -397,7 +389,6 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section) return key || value ? FALSE : TRUE;  // all three null: nothing is cached to flush
   try {
-    std::lock_guard<std::mutex> guard(kernel::profile_mutex());
     return WriteProfileEntry(section, key, value, file);
   } catch (...) {
     return FALSE;

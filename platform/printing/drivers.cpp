@@ -12,7 +12,6 @@
 
 #include <cstring>
 #include <map>
-#include <mutex>
 
 namespace printing {
 
@@ -204,7 +203,6 @@ const kernel::BuiltinLibrary kPostScriptLibrary{"PSDRV", kPostScriptEntries, 1, 
 
 // Environments: kept in memory for the platform's run, by port without regard to case.
 struct Environments {
-  std::mutex mutex;
   std::map<std::string, std::vector<unsigned char>> by_port;
 };
 Environments& Envs() {
@@ -223,7 +221,6 @@ std::string PortKey(const char* port) {
 
 int GetEnvironment(LPCSTR port, void* buffer, WORD size) {
   auto& e = printing::Envs();
-  std::lock_guard<std::mutex> guard(e.mutex);
   auto it = e.by_port.find(printing::PortKey(port));
   if (it == e.by_port.end()) return 0;
   if (!buffer) return static_cast<int>(it->second.size());
@@ -235,7 +232,6 @@ int GetEnvironment(LPCSTR port, void* buffer, WORD size) {
 int SetEnvironment(LPCSTR port, const void* data, WORD count) {
   if (!port || (count && !data)) return -1;
   auto& e = printing::Envs();
-  std::lock_guard<std::mutex> guard(e.mutex);
   if (count == 0) {
     e.by_port.erase(printing::PortKey(port));
     return 0;
@@ -259,7 +255,6 @@ void Install() {
     });
     user::OnReset([] {
       auto& e = Envs();
-      std::lock_guard<std::mutex> guard(e.mutex);
       e.by_port.clear();
     });
     return true;
