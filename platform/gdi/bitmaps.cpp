@@ -100,11 +100,6 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   return AddBitmap(width, height, mono);
 }
 
-DWORD GetBitmapDimension(HBITMAP bitmap) {
-  Bitmap* b = Get<Bitmap>(bitmap);
-  return b ? b->dimension : 0;
-}
-
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
   const res::Module* module = kernel::ModuleResources(instance);
   if (!module || !name || !module->bitmaps) return 0;

@@ -303,22 +303,12 @@ COLORREF SetBkColor(HDC dc, COLORREF color) {
   return previous;
 }
 
-COLORREF GetBkColor(HDC dc) {
-  DeviceContext* d = FindDC(dc);
-  return d ? d->state.bk_color : 0;
-}
-
 int SetBkMode(HDC dc, int mode) {
   DeviceContext* d = FindDC(dc);
   if (!d || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
   int previous = d->state.bk_mode;
   d->state.bk_mode = mode;
   return previous;
-}
-
-int GetBkMode(HDC dc) {
-  DeviceContext* d = FindDC(dc);
-  return d ? d->state.bk_mode : 0;
 }
 
 int SetROP2(HDC dc, int mode) {
@@ -335,11 +325,6 @@ UINT SetTextAlign(HDC dc, UINT align) {
   UINT previous = d->state.text_align;
   d->state.text_align = align;
   return previous;
-}
-
-UINT GetTextAlign(HDC dc) {
-  DeviceContext* d = FindDC(dc);
-  return d ? d->state.text_align : 0;
 }
 
 DWORD SetViewportOrg(HDC dc, int x, int y) {

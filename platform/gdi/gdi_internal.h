@@ -23,8 +23,7 @@ void SetScreen(gfx::Surface* screen);
 using SurfaceDrawnHook = void (*)(const gfx::Surface* surface, const gfx::Rect& changed);
 void SetSurfaceDrawnHook(SurfaceDrawnHook hook);
 
-// What a handle holds, for the window manager: nullptr / false for a handle of another kind.
-const gfx::Region* RegionData(HRGN region);  // in the region's own coordinates
+// Whether a handle is a live brush (a class background may also be a system colour + 1).
 bool IsBrush(HGDIOBJ object);
 
 // Bitmaps.

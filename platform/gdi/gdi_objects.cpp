@@ -96,11 +96,6 @@ void NoteDeselected(HANDLE object) {
   if (GdiObject* o = Objects().get(object)) o->selections = std::max(0, o->selections - 1);
 }
 
-const gfx::Region* RegionData(HRGN region) {
-  RegionObject* r = Get<RegionObject>(region);
-  return r ? &r->region : nullptr;
-}
-
 bool IsBrush(HGDIOBJ object) { return Get<Brush>(object) != nullptr; }
 
 void Reset() {

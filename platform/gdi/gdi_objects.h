@@ -49,7 +49,6 @@ struct Bitmap : GdiObject {
   gfx::Surface pixels;     // a monochrome bitmap holds only black (0) and white (0xFFFFFF)
   bool mono = false;
   HDC selected_into = 0;   // the memory device context that holds it, 0 when none
-  DWORD dimension = 0;     // SetBitmapDimension's value, kept for GetBitmapDimension
 };
 
 struct RegionObject : GdiObject {

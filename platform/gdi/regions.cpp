@@ -24,11 +24,6 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   return AddObject(std::move(r));
 }
 
-HRGN CreateRectRgnIndirect(const RECT* rect) {
-  if (!rect) return 0;
-  return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
-}
-
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
   RegionObject* d = Get<RegionObject>(dest);
   RegionObject* ra = Get<RegionObject>(a);
@@ -65,14 +60,6 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
 BOOL PtInRegion(HRGN region, int x, int y) {
   RegionObject* r = Get<RegionObject>(region);
   return r && r->region.contains(x, y);
-}
-
-int GetRgnBox(HRGN region, RECT* rect) {
-  RegionObject* r = Get<RegionObject>(region);
-  if (!r) return ERROR;
-  gfx::Rect b = r->region.bounds();
-  if (rect) *rect = {b.left, b.top, b.right, b.bottom};
-  return r->region.complexity();
 }
 
 int SelectClipRgn(HDC dc, HRGN region) {

@@ -20,7 +20,6 @@ constexpr uint32_t kNeverShown = 0xFF0000FFu;
 
 void HeadlessHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
   ++frames_;
-  last_dirty_ = dirty;
   w_ = screen.width();
   h_ = screen.height();
   screen_ = &screen;
@@ -45,8 +44,6 @@ void HeadlessHost::CheckShown() {
   lost_ = "pixels drawn but never shown in (" + std::to_string(bad.left) + "," + std::to_string(bad.top) + ")-(" +
           std::to_string(bad.right) + "," + std::to_string(bad.bottom) + ") at present " + std::to_string(frames_);
 }
-
-void HeadlessHost::SetIcon(const gfx::Surface& icon) { icon_ = icon; }
 
 void HeadlessHost::Push(Event e) {
   e.time = now_;
@@ -97,6 +94,5 @@ bool HeadlessHost::PollEvent(Event& out) {
   return Pop(out);
 }
 
-std::unique_ptr<Host> CreateHeadlessHost() { return std::make_unique<HeadlessHost>(); }
 
 }  // namespace host

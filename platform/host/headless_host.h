@@ -33,8 +33,9 @@ class HeadlessHost final : public Host {
   bool PollEvent(Event& out) override;
   uint32_t Ticks() override { return now_; }
   void SetTitle(const std::string& utf8) override { title_ = utf8; }
-  void SetIcon(const gfx::Surface& icon) override;
-  void SetCursor(Cursor c) override { cursor_ = c; }
+  // No pointer and no task bar: the icon and the cursor are not kept.
+  void SetIcon(const gfx::Surface&) override {}
+  void SetCursor(Cursor) override {}
   void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
   std::string ClipboardText() override { return clipboard_; }
   const char* Name() const override { return "headless"; }
@@ -58,23 +59,17 @@ class HeadlessHost final : public Host {
   // For the driver and tests, while the program is not running.
   void Push(Event e);  // stamped with the current time
   void Advance(uint32_t ms) { now_ += ms; }
-  bool HasQueuedEvents() const { return !queue_.empty(); }
   // The time at which the program, now waiting, wants to wake without input (a timer); none
   // when it waits for input alone or is not waiting.
   std::optional<uint32_t> WakeTime() const { return wake_; }
   void RequestShutdown() { shutdown_ = true; }
-  bool ShuttingDown() const { return shutdown_; }
 
   // What the host was handed is compared with the screen at every present and whenever the
   // program waits: a difference is drawing that was never marked to be shown (the real window
   // would keep stale pixels there). Empty while there was none; else where it was first seen.
   const std::string& LostDrawing() const { return lost_; }
 
-  int Frames() const { return frames_; }
-  const gfx::Rect& LastDirty() const { return last_dirty_; }
   const std::string& Title() const { return title_; }
-  Cursor CurrentCursor() const { return cursor_; }
-  const gfx::Surface& Icon() const { return icon_; }
   int Width() const { return w_; }
   int Height() const { return h_; }
 
@@ -94,13 +89,10 @@ class HeadlessHost final : public Host {
   gfx::Rect window_;
   WindowState state_ = WindowState::Normal;
   int frames_ = 0;
-  gfx::Rect last_dirty_;
   const gfx::Surface* screen_ = nullptr;  // the screen last handed over
   gfx::Surface shown_;                    // what the host would show: only the parts handed over
   std::string lost_;
   std::string title_;
-  Cursor cursor_ = Cursor::Arrow;
-  gfx::Surface icon_;
   std::string clipboard_;
 };
 

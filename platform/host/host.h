@@ -106,10 +106,5 @@ constexpr uint32_t kIconTransparent = 0xFF000000;
 struct Shutdown {};
 
 std::unique_ptr<Host> CreateSdlHost();
-std::unique_ptr<Host> CreateHeadlessHost();
-
-// The host the platform is running on; set by the platform's entry.
-Host* Current();
-void SetCurrent(Host* h);
 
 }  // namespace host

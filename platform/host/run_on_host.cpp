@@ -33,14 +33,12 @@ RunOutcome RunOnHost(host::Host& h, const Program& program, const std::string& c
     return outcome;
   }
   InstallPlatformParts();
-  host::SetCurrent(&h);
   kernel::SetTickSource([&h] { return static_cast<DWORD>(h.Ticks()); });
 
   auto finish = [&] {
     if (before_reset) before_reset();
     ResetPlatform();
     kernel::SetTickSource({});
-    host::SetCurrent(nullptr);
   };
 
   HINSTANCE instance = kernel::RegisterModule(program.name, program.resources);

@@ -22,9 +22,9 @@ struct RunOutcome {
 // window manager itself calls it when it needs them.
 void InstallPlatformParts();
 
-// Opens the host `on` (w x h), installs the platform's parts, makes it current, registers the program's module, starts the window
-// manager, lets the kernel's clock follow the host's, and calls the program's entry with
-// command_line. Returns when the entry returns, the host ends the run or the program fails;
+// Opens the host `on` (w x h), installs the platform's parts, registers the program's module,
+// starts the window manager on the host, lets the kernel's clock follow the host's, and calls the
+// program's entry with command_line. Returns when the entry returns, the host ends the run or the program fails;
 // before_reset (when given) runs then, while the screen still shows the program, and then the
 // platform is put back as it was before.
 RunOutcome RunOnHost(host::Host& on, const Program& program, const std::string& command_line, int w, int h,

@@ -85,9 +85,7 @@ int GetDeviceCaps(HDC dc, int index);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
-COLORREF GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
 #define R2_BLACK 1
 #define R2_NOT 6
 #define R2_XORPEN 7
@@ -104,7 +102,6 @@ int SetROP2(HDC dc, int mode);
 #define TA_NOUPDATECP 0
 #define TA_UPDATECP 1
 UINT SetTextAlign(HDC dc, UINT align);
-UINT GetTextAlign(HDC dc);
 
 // ---- Lines, shapes, fills -------------------------------------------------------------------------
 DWORD MoveTo(HDC dc, int x, int y);  // previous position, packed x low, y high
@@ -143,10 +140,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, i
 #define RGN_DIFF 4
 #define RGN_COPY 5
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
-HRGN CreateRectRgnIndirect(const RECT* rect);
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
 BOOL PtInRegion(HRGN region, int x, int y);
-int GetRgnBox(HRGN region, RECT* rect);
 int SelectClipRgn(HDC dc, HRGN region);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
@@ -169,7 +164,6 @@ typedef struct tagBITMAP {
 } BITMAP;
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
-DWORD GetBitmapDimension(HBITMAP bitmap);
 
 // ---- Fonts and text -------------------------------------------------------------------------------
 #define LF_FACESIZE 32

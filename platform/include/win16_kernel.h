@@ -29,7 +29,6 @@ void* GlobalLock(HGLOBAL mem);                                 // nullptr for a 
 BOOL GlobalUnlock(HGLOBAL mem);
 DWORD GlobalSize(HGLOBAL mem);
 UINT GlobalFlags(HGLOBAL mem);
-DWORD GlobalCompact(DWORD min_free);
 
 // ---- Files ----------------------------------------------------------------------------------
 // Names keep their DOS form over the host file system: "C:" is the host root, "H:" the user's
@@ -78,7 +77,6 @@ LONG _llseek(HFILE file, LONG offset, int origin);
 // Our additions, for what the old calls cannot say: the full 64-bit size of an open file, and
 // the means to replace a file only after its successor is safely on disk.
 int64_t GetFileSize64(HFILE file);                 // -1 on error
-BOOL _lcommit(HFILE file);                         // flushes to disk; TRUE on success
 // A file replaced whole or not at all. OpenReplacement gives a handle for writing the new
 // contents of `target` (a link is followed to the file it names; a file that does not exist is
 // made); until CommitReplacement the old file stays exactly as it was, and _lclose instead of

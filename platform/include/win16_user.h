@@ -256,7 +256,6 @@ BOOL IsWindowEnabled(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);  // returns TRUE when it was disabled before
 BOOL IsChild(HWND parent, HWND window);
 HWND GetParent(HWND window);
-HWND SetParent(HWND child, HWND parent);
 #define GW_HWNDFIRST 0
 #define GW_HWNDLAST 1
 #define GW_HWNDNEXT 2
@@ -268,7 +267,6 @@ HWND GetTopWindow(HWND window);
 HWND GetDesktopWindow();
 HWND FindWindow(LPCSTR class_name, LPCSTR title);
 typedef BOOL (*WNDENUMPROC)(HWND window, LPARAM data);
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM data);
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM data);
 
 #define GWL_WNDPROC (-4)
@@ -285,8 +283,6 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM data);
 LONG GetWindowLong(HWND window, int index);
 LONG SetWindowLong(HWND window, int index, LONG value);
 WORD GetWindowWord(HWND window, int index);
-WORD SetWindowWord(HWND window, int index, WORD value);
-WNDPROC GetWindowProc(HWND window);
 WNDPROC SetWindowProc(HWND window, WNDPROC proc);  // subclassing without squeezing a pointer into a LONG
 WORD GetClassWord(HWND window, int index);
 WORD SetClassWord(HWND window, int index, WORD value);
@@ -312,8 +308,6 @@ int GetWindowTextLength(HWND window);
 BOOL ShowWindow(HWND window, int command);  // TRUE when the window was visible before
 BOOL IsIconic(HWND window);
 BOOL IsZoomed(HWND window);
-BOOL CloseWindow(HWND window);
-BOOL OpenIcon(HWND window);
 
 // Where a window is and where it goes back to: rcNormalPosition is its normal rectangle (screen
 // coordinates) also while it is minimized or maximized.
@@ -345,9 +339,6 @@ BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND window, RECT* rect);  // client coordinates: left and top are 0
 void ClientToScreen(HWND window, POINT* point);
 void ScreenToClient(HWND window, POINT* point);
-void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
-HWND WindowFromPoint(POINT point);
-HWND ChildWindowFromPoint(HWND parent, POINT point);
 void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
 
 // ---- Messages and the queue -------------------------------------------------------------------
@@ -373,11 +364,7 @@ LRESULT DispatchMessage(const MSG* msg);
 BOOL WaitMessage();
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-BOOL InSendMessage();
-DWORD GetMessagePos();
 LONG GetMessageTime();
-BOOL GetInputState();
-void Yield();
 
 typedef void (*TIMERPROC)(HWND window, UINT message, UINT id, DWORD time);
 UINT SetTimer(HWND window, UINT id, UINT elapse_ms, TIMERPROC proc);
@@ -399,9 +386,7 @@ HDC GetDC(HWND window);        // client area of the window, 0 for the whole scr
 HDC GetWindowDC(HWND window);  // the whole window, its frame included
 int ReleaseDC(HWND window, HDC dc);
 void InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // rect 0: the whole client area
-void InvalidateRgn(HWND window, HRGN region, BOOL erase);
 void ValidateRect(HWND window, const RECT* rect);
-void ValidateRgn(HWND window, HRGN region);
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
 void UpdateWindow(HWND window);
 BOOL LockWindowUpdate(HWND window);
@@ -561,16 +546,12 @@ HWND SetFocus(HWND window);  // returns the window that had the focus
 HWND GetFocus();
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
-BOOL SetForegroundWindow(HWND window);
 HWND SetCapture(HWND window);
 void ReleaseCapture();
 HWND GetCapture();
 int GetKeyState(int virtual_key);       // high bit: down; low bit: toggled
 int GetAsyncKeyState(int virtual_key);  // high bit: down now
-BOOL GetKeyboardState(BYTE* state);
 void GetCursorPos(POINT* point);        // screen coordinates
-void SetCursorPos(int x, int y);
-BOOL ClipCursor(const RECT* rect);
 BOOL MessageBeep(UINT type);
 
 #define IDC_ARROW MAKEINTRESOURCE(32512)
@@ -591,7 +572,6 @@ BOOL MessageBeep(UINT type);
 #define IDI_ASTERISK MAKEINTRESOURCE(32516)
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);  // instance 0: the system's cursors
 HCURSOR SetCursor(HCURSOR cursor);                    // returns the previous cursor
-int ShowCursor(BOOL show);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 
 // ---- Resources -----------------------------------------------------------------------------------
@@ -652,7 +632,6 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags);  // previous state, or -1
 BOOL CheckMenuItem(HMENU menu, UINT id, UINT flags);   // previous state, or -1
-BOOL HiliteMenuItem(HWND window, HMENU menu, UINT id, UINT flags);
 void DrawMenuBar(HWND window);
 #define TPM_LEFTBUTTON 0x0000
 #define TPM_RIGHTBUTTON 0x0002

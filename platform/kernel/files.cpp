@@ -383,12 +383,6 @@ int64_t GetFileSize64(HFILE file) {
   return static_cast<int64_t>(st.st_size);
 }
 
-BOOL _lcommit(HFILE file) {
-  bool settled = false;
-  int fd = kernel::DescriptorOf(file, &settled);
-  return fd >= 0 && settled && fsync(fd) == 0;
-}
-
 HFILE OpenReplacement(LPCSTR target, OFSTRUCT* of) {
   OFSTRUCT scratch;
   if (!of) of = &scratch;

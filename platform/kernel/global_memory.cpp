@@ -236,8 +236,6 @@ UINT GlobalFlags(HGLOBAL mem) {
   return flags;
 }
 
-DWORD GlobalCompact(DWORD) { return static_cast<DWORD>(kernel::kMaxBlock); }
-
 namespace platform::testing {
 
 void FailGlobalAllocations(int skip, int count) {

@@ -150,8 +150,6 @@ class Replacement {
   bool Commit(std::string* kept, WORD* error);
   // Drops the new contents.
   void Abandon();
-  // The real file: the target with its links followed.
-  const std::string& real_path() const { return real_; }
 
  private:
   bool CommitByRename(WORD* error);

@@ -30,8 +30,6 @@ void Cut(std::string* s, size_t n) {
 
 }  // namespace
 
-const DriverInfo& PdfDriver() { return kPdf; }
-const DriverInfo& PostScriptDriver() { return kPostScript; }
 
 const std::vector<Paper>& Papers() {
   static const std::vector<Paper> papers = {

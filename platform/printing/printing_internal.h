@@ -26,8 +26,6 @@ struct DriverInfo {
   const char* extension;  // of the files it writes: "pdf"
   bool keeps_environment;  // DeviceMode only: its settings live in the port's environment
 };
-const DriverInfo& PdfDriver();
-const DriverInfo& PostScriptDriver();
 
 // The settings a driver works with; a DEVMODE carries them between driver and program.
 struct Settings {

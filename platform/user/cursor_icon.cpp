@@ -186,12 +186,6 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return old;
 }
 
-int ShowCursor(BOOL show) {
-  user::State& s = S();
-  s.cursor_shown += show ? 1 : -1;
-  return s.cursor_shown;
-}
-
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   if (!name) return 0;
   std::string key = user::ResourceKey(instance, name);

@@ -364,11 +364,6 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wparam, LPARAM l
 
 bool IsDialogWindow(HWND window) { return StateOf(window) != nullptr; }
 
-HFONT DialogFont(HWND dialog) {
-  DialogState* s = StateOf(dialog);
-  return s ? s->font : 0;
-}
-
 POINT BaseUnits(HWND dialog) {
   if (DialogState* s = StateOf(dialog)) return s->base;
   LONG units = GetDialogBaseUnits();

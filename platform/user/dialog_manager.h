@@ -45,7 +45,6 @@ bool CallDialogProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
 LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 bool IsDialogWindow(HWND window);
-HFONT DialogFont(HWND dialog);  // 0 for the system font
 // The dialog's base units: a character's average width and height in its font.
 POINT BaseUnits(HWND dialog);
 

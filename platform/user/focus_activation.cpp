@@ -133,8 +133,6 @@ HWND SetActiveWindow(HWND h) {
 
 HWND GetActiveWindow() { return S().active; }
 
-BOOL SetForegroundWindow(HWND h) { return SetActiveWindow(h) || S().active == h ? TRUE : FALSE; }
-
 HWND SetCapture(HWND h) {
   user::State& s = S();
   HWND old = s.capture;

@@ -385,14 +385,6 @@ bool ConvertNextInput() {
   return true;
 }
 
-void ResetKeyState() {
-  State& s = S();
-  for (int i = 0; i < 256; ++i) {
-    s.keys[i] &= static_cast<BYTE>(~0x80);
-    s.async_keys[i] &= static_cast<BYTE>(~0x80);
-  }
-}
-
 POINT CursorPos() { return S().async_cursor; }
 
 bool ButtonDown(int vk) { return (S().async_keys[vk & 0xFF] & 0x80) != 0; }
@@ -414,30 +406,10 @@ int GetAsyncKeyState(int vk) {
   return static_cast<int16_t>((b & 0x80) ? 0x8000 : 0);
 }
 
-BOOL GetKeyboardState(BYTE* state) {
-  if (!state) return FALSE;
-  std::copy(std::begin(S().keys), std::end(S().keys), state);
-  return TRUE;
-}
-
 void GetCursorPos(POINT* point) {
   user::PullHostEvents();
   if (point) *point = S().async_cursor;
 }
-
-void SetCursorPos(int x, int y) {
-  user::State& s = S();
-  // The host cannot move the real pointer; the platform's pointer moves, and windows hear of it.
-  host::Event e;
-  e.type = host::EventType::MouseMove;
-  e.x = x - s.viewport.left;
-  e.y = y - s.viewport.top;
-  e.time = s.host ? s.host->Ticks() : 0;
-  user::KeepHostEvent(e);
-}
-
-// The host cannot confine the pointer; the request is accepted and has no effect.
-BOOL ClipCursor(const RECT*) { return TRUE; }
 
 BOOL MessageBeep(UINT) {
   ++S().beeps;

@@ -231,7 +231,6 @@ void ResetObjects() {
 
 namespace user {
 
-HMENU WindowMenu(HWND window) { return menu::WindowBar(window); }
 
 void SetWindowMenuField(HWND window, HMENU handle) { menu::Fields()[window].bar = handle; }
 
@@ -431,15 +430,6 @@ BOOL CheckMenuItem(HMENU handle, UINT id, UINT flags) {
   it.flags = (it.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
   user::menu::ContentChanged(loc.menu);
   return static_cast<BOOL>(previous);
-}
-
-BOOL HiliteMenuItem(HWND window, HMENU handle, UINT id, UINT flags) {
-  Location loc;
-  if (!IsWindow(window) || !Find(handle, id, flags, &loc)) return FALSE;
-  Item& it = loc.item();
-  it.flags = (it.flags & ~MF_HILITE) | (flags & MF_HILITE);
-  if (user::menu::WindowBar(window) == loc.menu) user::menu::RefreshBar(window);
-  return TRUE;
 }
 
 void DrawMenuBar(HWND window) {

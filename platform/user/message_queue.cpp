@@ -72,9 +72,7 @@ int TimeToNextTimer(HWND filter, UINT first, UINT last) {
 }
 
 void Note(const MSG& m) {
-  State& s = S();
-  s.message_time = m.time;
-  s.message_pos = m.pt;
+  S().message_time = m.time;
 }
 
 bool Peek(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
@@ -281,27 +279,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wparam, L
   return proc ? proc(window, message, wparam, lparam) : 0;
 }
 
-// Every message here is sent by the program's own task.
-BOOL InSendMessage() { return FALSE; }
-
-DWORD GetMessagePos() {
-  const POINT& p = S().message_pos;
-  return static_cast<DWORD>(MAKELONG(p.x, p.y));
-}
-
 LONG GetMessageTime() { return static_cast<LONG>(S().message_time); }
-
-BOOL GetInputState() {
-  user::State& s = S();
-  if (!s.raw_input.empty()) return TRUE;
-  for (const MSG& m : s.queue)
-    if ((m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) || (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST))
-      return TRUE;
-  return FALSE;
-}
-
-// There is one task: nothing else is waiting to run.
-void Yield() {}
 
 UINT SetTimer(HWND window, UINT id, UINT elapse_ms, TIMERPROC proc) {
   user::State& s = S();

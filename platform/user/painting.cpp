@@ -203,22 +203,6 @@ void InvalidateRect(HWND h, const RECT* rect, BOOL erase) {
   if (erase) w->erase = true;
 }
 
-void InvalidateRgn(HWND h, HRGN region, BOOL erase) {
-  Window* w = W(h);
-  if (!w) return;
-  if (!region) {
-    InvalidateRect(h, nullptr, erase);
-    return;
-  }
-  const gfx::Region* r = gdi::RegionData(region);
-  if (!r) return;
-  gfx::Region add = *r;
-  add.intersect(user::ClientBounds(w));
-  if (add.empty()) return;
-  w->update.add(add);
-  if (erase) w->erase = true;
-}
-
 void ValidateRect(HWND h, const RECT* rect) {
   Window* w = W(h);
   if (!w) return;
@@ -228,17 +212,6 @@ void ValidateRect(HWND h, const RECT* rect) {
     return;
   }
   w->update.subtract(user::ToRect(*rect));
-  if (w->update.empty()) w->erase = false;
-}
-
-void ValidateRgn(HWND h, HRGN region) {
-  Window* w = W(h);
-  if (!w) return;
-  if (!region) {
-    ValidateRect(h, nullptr);
-    return;
-  }
-  if (const gfx::Region* r = gdi::RegionData(region)) w->update.subtract(*r);
   if (w->update.empty()) w->erase = false;
 }
 

@@ -100,7 +100,6 @@ HBRUSH SysColorBrush(int index);
 // the window's menu and its copy of the system menu.
 void InitializeMenus();
 void ResetMenus();
-HMENU WindowMenu(HWND w);
 void SetWindowMenuField(HWND w, HMENU menu);  // no frame change; SetMenu is the public call
 void MenusWindowDestroyed(HWND w);
 

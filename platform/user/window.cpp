@@ -347,25 +347,6 @@ HWND GetParent(HWND h) {
   return w->owner;
 }
 
-HWND SetParent(HWND child, HWND parent) {
-  user::State& s = S();
-  Window* w = W(child);
-  if (!w || child == s.desktop) return 0;
-  HWND new_parent = parent ? parent : s.desktop;
-  Window* p = W(new_parent);
-  if (!p || new_parent == child || IsChild(child, new_parent)) return 0;
-  HWND old = w->parent;
-  gfx::Region covered = user::OccupiedRegion(w);
-  user::Unlink(w);
-  w->parent = new_parent;
-  p->children.insert(p->children.begin(), child);
-  user::FixZOrder();
-  user::InvalidateScreen(covered);
-  user::InvalidateSubtree(w);
-  user::RefreshDCs();
-  return old == s.desktop ? 0 : old;
-}
-
 HWND GetWindow(HWND h, UINT relation) {
   Window* w = W(h);
   if (!w) return 0;
@@ -419,29 +400,13 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM data) {
   return TRUE;
 }
 
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM data) {
-  Window* p = W(parent);
-  if (!p || !proc) return FALSE;
-  std::vector<HWND> list;
-  std::vector<HWND> stack(p->children.rbegin(), p->children.rend());
-  while (!stack.empty()) {
-    HWND h = stack.back();
-    stack.pop_back();
-    list.push_back(h);
-    if (Window* w = W(h)) stack.insert(stack.end(), w->children.rbegin(), w->children.rend());
-  }
-  for (HWND h : list)
-    if (W(h) && !proc(h, data)) return FALSE;
-  return TRUE;
-}
-
 LONG GetWindowLong(HWND h, int index) {
   Window* w = W(h);
   if (!w) return 0;
   switch (index) {
     case GWL_STYLE: return static_cast<LONG>(w->style);
     case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
-    case GWL_WNDPROC: return 0;  // a procedure does not fit a LONG here: GetWindowProc
+    case GWL_WNDPROC: return 0;  // a procedure does not fit a LONG here: SetWindowProc returns it
     default: break;
   }
   if (index < 0 || static_cast<size_t>(index) + 4 > w->extra.size()) return 0;
@@ -477,31 +442,6 @@ WORD GetWindowWord(HWND h, int index) {
   }
   if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size()) return 0;
   return static_cast<WORD>(w->extra[static_cast<size_t>(index)] | (w->extra[static_cast<size_t>(index) + 1] << 8));
-}
-
-WORD SetWindowWord(HWND h, int index, WORD value) {
-  Window* w = W(h);
-  if (!w) return 0;
-  WORD old = GetWindowWord(h, index);
-  switch (index) {
-    case GWW_ID: w->id = value; return old;
-    case GWW_HINSTANCE: w->instance = value; return old;
-    case GWW_HWNDPARENT:
-      if (w->style & WS_CHILD) return 0;  // SetParent moves a child
-      w->owner = W(value) ? value : 0;
-      user::FixZOrder();
-      return old;
-    default: break;
-  }
-  if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size()) return 0;
-  w->extra[static_cast<size_t>(index)] = static_cast<uint8_t>(value & 0xFF);
-  w->extra[static_cast<size_t>(index) + 1] = static_cast<uint8_t>(value >> 8);
-  return old;
-}
-
-WNDPROC GetWindowProc(HWND h) {
-  Window* w = W(h);
-  return w ? w->proc : nullptr;
 }
 
 WNDPROC SetWindowProc(HWND h, WNDPROC proc) {

@@ -54,7 +54,6 @@ struct Window {
   std::string text;
   WORD id = 0;
   HINSTANCE instance = 0;
-  HMENU menu = 0;
   std::vector<uint8_t> extra;
   std::vector<std::pair<std::string, HANDLE>> props;
   gfx::Region update;  // client coordinates
@@ -113,7 +112,6 @@ struct State {
   std::vector<Timer> timers;
   UINT next_timer_id = 1;
   DWORD message_time = 0;
-  POINT message_pos{};
 
   HWND focus = 0;
   HWND active = 0;
@@ -129,7 +127,6 @@ struct State {
   ClickRecord last_click;
   HCURSOR current_cursor = 0;
   int host_cursor = -1;  // the shape last given to the host
-  int cursor_shown = 0;
   int beeps = 0;
 
   std::vector<LiveDC> dcs;
@@ -178,7 +175,6 @@ void InvalidateSubtree(Window* w);            // the whole window and its childr
 void InvalidateScreen(const gfx::Region& screen_region);  // every window showing part of it
 void RecalcClient(Window* w);
 void FixZOrder();
-void ArrangeIcon(Window* w);
 gfx::Rect IconLabelRect(const Window* w);  // the title under a minimized window's icon, on the desktop
 void InvalidateIconLabel(const Window* w);
 void SetWindowTextField(Window* w, const char* text);  // what WM_SETTEXT does by default
@@ -229,7 +225,6 @@ void PullHostEvents();
 // that posted messages that keep posting others never hold the user's input back.
 void ConvertInputBeforeQueued();
 void KeepHostEvent(const host::Event& e);  // into the buffer; the asynchronous state follows it
-void ResetKeyState();
 
 // The queue (message_queue.cpp).
 void PurgeMessagesFor(HWND w);

@@ -621,18 +621,6 @@ BOOL IsZoomed(HWND h) {
   return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
-BOOL CloseWindow(HWND h) {
-  if (!W(h)) return FALSE;
-  ShowWindow(h, SW_MINIMIZE);
-  return TRUE;
-}
-
-BOOL OpenIcon(HWND h) {
-  if (!W(h)) return FALSE;
-  ShowWindow(h, SW_RESTORE);
-  return TRUE;
-}
-
 BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* placement) {
   Window* w = W(h);
   if (!w || !placement) return FALSE;
@@ -679,50 +667,6 @@ void ScreenToClient(HWND h, POINT* p) {
   POINT o = user::ClientOrigin(w);
   p->x -= o.x;
   p->y -= o.y;
-}
-
-void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
-  if (!points) return;
-  POINT a{0, 0}, b{0, 0};
-  if (Window* f = W(from)) a = user::ClientOrigin(f);
-  if (Window* t = W(to)) b = user::ClientOrigin(t);
-  for (UINT i = 0; i < count; ++i) {
-    points[i].x += a.x - b.x;
-    points[i].y += a.y - b.y;
-  }
-}
-
-HWND WindowFromPoint(POINT p) {
-  Window* desk = W(S().desktop);
-  if (!desk) return 0;
-  for (HWND t : desk->children) {
-    Window* w = W(t);
-    if (!w || !(w->style & WS_VISIBLE) || !user::ScreenRectOf(w).contains(p.x, p.y)) continue;
-    // Hidden and disabled children are passed over: the point belongs to what lies under them.
-    for (bool deeper = true; deeper && !user::IsIconicWindow(w);) {
-      deeper = false;
-      if (!user::ClientRectOnScreen(w).contains(p.x, p.y)) break;
-      for (HWND c : w->children) {
-        Window* cw = W(c);
-        if (cw && (cw->style & WS_VISIBLE) && !(cw->style & WS_DISABLED) && user::ScreenRectOf(cw).contains(p.x, p.y)) {
-          w = cw;
-          deeper = true;
-          break;
-        }
-      }
-    }
-    return w->self;
-  }
-  return S().desktop;
-}
-
-HWND ChildWindowFromPoint(HWND parent, POINT p) {
-  Window* w = W(parent);
-  if (!w) return 0;
-  if (!gfx::Rect{0, 0, w->client.width(), w->client.height()}.contains(p.x, p.y)) return 0;
-  for (HWND c : w->children)
-    if (Window* cw = W(c); cw && cw->rect.contains(p.x, p.y)) return c;
-  return parent;
 }
 
 void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
