@@ -249,27 +249,23 @@ LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, int tab_count, 
   DeviceContext* d = FindDC(dc);
   if (!d || count < 0 || (!text && count > 0)) return 0;
   const fonts::RealizedFont& font = SelectedFont(*d);
-  UINT align = d->state.text_align;
-  if (align & TA_UPDATECP) {
-    x = d->state.position.x;
-    y = d->state.position.y;
-  }
-  x = ClampCoordinate(x);
-  y = ClampCoordinate(y);
+  const UINT align = d->state.text_align;
+  const POINT at = TextReference(*d, x, y);
   origin = ClampCoordinate(origin);
-  int top = y;
-  if ((align & TA_BASELINE) == TA_BOTTOM) top = y - font.metrics.tmHeight;
-  else if ((align & TA_BASELINE) == TA_BASELINE) top = y - font.metrics.tmAscent;
+  const int top = AlignedTop(align, at.y, font.metrics);
+  // The line is laid out from the reference point, then moved as a whole, its tab stops with it.
   TabStops logical = MakeStops(font, tab_count, tabs, origin);
-  int width = WalkTabs(font, text, count, d->state.char_extra, x, &logical, nullptr, nullptr) - x;
-  if (align & TA_UPDATECP) d->state.position.x = x + width;
+  const int width = std::clamp(WalkTabs(font, text, count, d->state.char_extra, at.x, &logical, nullptr, nullptr) - at.x,
+                               -kCoordinateLimit, kCoordinateLimit);
+  const int left = AlignedLeft(align, at.x, width);
+  MovePastText(*d, at.x, width);
   LONG extent = MAKELONG(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)), static_cast<WORD>(font.metrics.tmHeight));
 
   Canvas c(dc);
   if (!c.ok()) return extent;
   POINT o = c.offset();
-  TabStops stops = MakeStops(font, tab_count, tabs, origin + o.x);
-  PaintPieces(c, font, text, count, x + o.x, top + o.y, d->state.char_extra, &stops, d->state.bk_mode == OPAQUE);
+  TabStops stops = MakeStops(font, tab_count, tabs, ClampCoordinate(static_cast<long long>(origin) + (left - at.x) + o.x));
+  PaintPieces(c, font, text, count, left + o.x, top + o.y, d->state.char_extra, &stops, d->state.bk_mode == OPAQUE);
   return extent;
 }
 

@@ -145,25 +145,49 @@ void PaintPrefixMark(Canvas& c, const fonts::RealizedFont& font, int x, int top,
   c.FillRect({x, row, x + width, row + 1}, c.SolidInk(c.state().text_color));
 }
 
+POINT TextReference(const DeviceContext& dc, int x, int y) {
+  if (dc.state.text_align & TA_UPDATECP) {
+    x = dc.state.position.x;
+    y = dc.state.position.y;
+  }
+  return POINT{ClampCoordinate(x), ClampCoordinate(y)};
+}
+
+int AlignedTop(UINT align, int y, const TEXTMETRIC& metrics) {
+  switch (align & TA_BASELINE) {
+    case TA_BOTTOM: return y - metrics.tmHeight;
+    case TA_BASELINE: return y - metrics.tmAscent;
+    default: return y;
+  }
+}
+
+int AlignedLeft(UINT align, int x, int width) {
+  switch (align & TA_CENTER) {
+    case TA_RIGHT: return x - width;
+    case TA_CENTER: return x - width / 2;
+    default: return x;
+  }
+}
+
+void MovePastText(DeviceContext& dc, int x, int width) {
+  const UINT align = dc.state.text_align;
+  if (!(align & TA_UPDATECP)) return;
+  if ((align & TA_CENTER) == TA_LEFT) dc.state.position.x = ClampCoordinate(static_cast<long long>(x) + width);
+  else if ((align & TA_CENTER) == TA_RIGHT) dc.state.position.x = ClampCoordinate(static_cast<long long>(x) - width);
+}
+
 // A printer draws in its device font alone, aligned as the DC asks; the options and widths of
 // ExtTextOut that only a raster font could honour are not offered there.
 BOOL PrinterTextOut(DeviceContext& d, int x, int y, const char* text, int count) {
   const TEXTMETRIC& tm = d.printer->Metrics();
-  int width = d.printer->TextWidth(text, count);
-  UINT align = d.state.text_align;
-  if (align & TA_UPDATECP) {
-    x = d.state.position.x;
-    y = d.state.position.y;
-    if ((align & TA_CENTER) == TA_LEFT) d.state.position.x = x + width;
-    else if ((align & TA_CENTER) == TA_RIGHT) d.state.position.x = x - width;
-  }
-  if ((align & TA_CENTER) == TA_RIGHT) x -= width;
-  else if ((align & TA_CENTER) == TA_CENTER) x -= width / 2;
-  if ((align & TA_BASELINE) == TA_BOTTOM) y -= tm.tmHeight;
-  else if ((align & TA_BASELINE) == TA_BASELINE) y -= tm.tmAscent;
+  const int width = std::clamp(d.printer->TextWidth(text, count), -kCoordinateLimit, kCoordinateLimit);
+  const UINT align = d.state.text_align;
+  const POINT at = TextReference(d, x, y);
+  MovePastText(d, at.x, width);
   POINT o = LogicalToDeviceOffset(d);
-  return d.printer->Text(ClampCoordinate(static_cast<long long>(x) + o.x), ClampCoordinate(static_cast<long long>(y) + o.y),
-                         text, count, d.state.text_color)
+  return d.printer->Text(ClampCoordinate(static_cast<long long>(AlignedLeft(align, at.x, width)) + o.x),
+                         ClampCoordinate(static_cast<long long>(AlignedTop(align, at.y, tm)) + o.y), text, count,
+                         d.state.text_color)
              ? TRUE
              : FALSE;
 }
@@ -254,24 +278,9 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
   if (d->printer) return PrinterTextOut(*d, x, y, text, static_cast<int>(count));
   const fonts::RealizedFont& f = SelectedFont(*d);
   int n = static_cast<int>(count);
-  UINT align = d->state.text_align;
-  if (align & TA_UPDATECP) {
-    x = d->state.position.x;
-    y = d->state.position.y;
-  }
-  x = ClampCoordinate(x);
-  y = ClampCoordinate(y);
-  int top = y;
-  switch (align & TA_BASELINE) {
-    case TA_BOTTOM:
-      top = y - f.metrics.tmHeight;
-      break;
-    case TA_BASELINE:
-      top = y - f.metrics.tmAscent;
-      break;
-    default:
-      break;
-  }
+  const UINT align = d->state.text_align;
+  const POINT at = TextReference(*d, x, y);
+  const int top = AlignedTop(align, at.y, f.metrics);
   // A line of text above or below the clipping draws nothing and moves no pen: a repaint of a
   // strip of a long list passes over the other rows here, without measuring them.
   if (!(align & TA_UPDATECP) && !(rect && (options & ETO_OPAQUE)) && TargetSurface(*d)) {
@@ -288,21 +297,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
   else
     measured = MeasureText(f, text, n, d->state.char_extra);
   const int width = std::clamp(measured, -kCoordinateLimit, kCoordinateLimit);
-  int left = x;
-  switch (align & TA_CENTER) {
-    case TA_RIGHT:
-      left = x - width;
-      break;
-    case TA_CENTER:
-      left = x - width / 2;
-      break;
-    default:
-      break;
-  }
-  if (align & TA_UPDATECP) {
-    if ((align & TA_CENTER) == TA_LEFT) d->state.position.x = x + width;
-    else if ((align & TA_CENTER) == TA_RIGHT) d->state.position.x = x - width;
-  }
+  const int left = AlignedLeft(align, at.x, width);
+  MovePastText(*d, at.x, width);
 
   Canvas c(dc);
   if (!c.ok()) return FALSE;

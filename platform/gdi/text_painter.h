@@ -11,6 +11,19 @@ const fonts::RealizedFont& SelectedFont(DeviceContext& dc);
 // Width of count bytes of text, each followed by extra pixels.
 int MeasureText(const fonts::RealizedFont& font, const char* text, int count, int extra);
 
+// The DC's text alignment (SetTextAlign), as every text call applies it. The reference point is
+// (x, y), or the current position with TA_UPDATECP; kept inside the coordinate range.
+POINT TextReference(const DeviceContext& dc, int x, int y);
+// The top of the character cell: at the reference y (TA_TOP), its baseline there (TA_BASELINE),
+// or its bottom (TA_BOTTOM).
+int AlignedTop(UINT align, int y, const TEXTMETRIC& metrics);
+// The left end of a line `width` wide: at the reference x (TA_LEFT), centred on it (TA_CENTER),
+// or ending there (TA_RIGHT).
+int AlignedLeft(UINT align, int x, int width);
+// With TA_UPDATECP the current position moves past the text: to its right end when it is
+// left-aligned, to its left end when right-aligned; centred text leaves it where it was.
+void MovePastText(DeviceContext& dc, int x, int width);
+
 struct TextRun {
   int left = 0;  // surface coordinates: the pen's start and the top of the cell
   int top = 0;

@@ -200,16 +200,45 @@ TEST_F(Text, AlignmentPlacesTheTextCellAtTheReferencePoint) {
       {TA_LEFT | TA_BOTTOM, {150, 40 - tm.tmHeight, 150 + w, 40}},
       {TA_LEFT | TA_BASELINE, {150, 40 - tm.tmAscent, 150 + w, 40 + tm.tmDescent}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.align);
-    Picture p(300, 80);
-    SetTextAlign(p.dc(), c.align);
-    SetBkColor(p.dc(), RGB(192, 192, 192));
-    EXPECT_TRUE(TextOut(p.dc(), 150, 40, s, n));
-    // Opaque: the background fills exactly the text's cell, and the letters lie inside it.
-    EXPECT_EQ(p.ink_bounds(), c.cell);
-    EXPECT_GT(p.count(0), 40);
-    EXPECT_EQ(p.count(kGrey) + p.count(0), c.cell.width() * c.cell.height());
+  for (const Case& c : cases)
+    for (bool tabbed : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.align) + (tabbed ? " TabbedTextOut" : " TextOut"));
+      Picture p(300, 80);
+      SetTextAlign(p.dc(), c.align);
+      SetBkColor(p.dc(), RGB(192, 192, 192));
+      if (tabbed)
+        EXPECT_EQ(LOWORD(TabbedTextOut(p.dc(), 150, 40, s, n, 0, nullptr, 0)), w);
+      else
+        EXPECT_TRUE(TextOut(p.dc(), 150, 40, s, n));
+      // Opaque: the background fills exactly the text's cell, and the letters lie inside it.
+      EXPECT_EQ(p.ink_bounds(), c.cell);
+      EXPECT_GT(p.count(0), 40);
+      EXPECT_EQ(p.count(kGrey) + p.count(0), c.cell.width() * c.cell.height());
+    }
+}
+
+// The line is laid out as if it began at the reference point, then moved whole, its tab stops
+// with it, so that it ends there (TA_RIGHT) or is centred on it (TA_CENTER).
+TEST_F(Text, ATabbedLineAlignedToTheRightOrCentreMovesWholeWithItsStops) {
+  const char* s = "Rock\tNight Drive\t1986";
+  const int n = static_cast<int>(std::strlen(s));
+  int stops[] = {60, 150};
+  Picture left(400, 20);
+  int w = LOWORD(TabbedTextOut(left.dc(), 10, 0, s, n, 2, stops, 10));
+  ASSERT_GT(w, 150);
+  for (UINT align : {UINT{TA_RIGHT}, UINT{TA_CENTER}}) {
+    SCOPED_TRACE(align);
+    Picture p(400, 20);
+    SetTextAlign(p.dc(), align | TA_UPDATECP);
+    const int x = align == TA_RIGHT ? 10 + w : 10 + w / 2;
+    MoveToEx(p.dc(), x, 0, nullptr);
+    EXPECT_EQ(LOWORD(TabbedTextOut(p.dc(), 0, 0, s, n, 2, stops, x)), w);
+    gfx::Rect all{0, 0, 400, 20};
+    EXPECT_EQ(p.art(all), left.art(all));
+    // The current position goes to the line's start when it ends there, and stays when centred.
+    POINT now{};
+    MoveToEx(p.dc(), 0, 0, &now);
+    EXPECT_EQ(now.x, align == TA_RIGHT ? 10 : x);
   }
 }
 
