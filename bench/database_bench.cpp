@@ -1,5 +1,6 @@
 // Loading and saving a full database (1000 records, 256,000 bytes) beside what the same bytes
-// cost in one system call, and start-up to the first painted frame with that file.
+// cost in one system call, and start-up to the first painted frame with that file: inside one
+// process, and in a fresh one.
 #include "core/database_file.h"
 #include "core/record_store.h"
 #include "driver/session.h"
@@ -13,6 +14,8 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -220,5 +223,36 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same start-up as a user's: a fresh process (the program itself, headless) from its start
+// to its first frame with the full file, checking the title and ending there. Nothing is known
+// to it yet: the libraries, fontconfig, the fonts, the file are all found afresh.
+void BM_ColdStartupToFirstFrame(benchmark::State& state) {
+  DatabaseFolder folder;
+  const std::string script = folder.temp.file("title.sfs");
+  const std::string line = "expect-title Sonafile - FULL.SFD\n";
+  testing_support::WriteBytes(script, std::vector<unsigned char>(line.begin(), line.end()));
+  const std::string windows = "SONAFILE_WINDIR=" + folder.temp.file("windows");
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "SONAFILE_WINDIR=", 16) != 0) env.push_back(*e);
+  env.push_back(const_cast<char*>(windows.c_str()));
+  env.push_back(nullptr);
+  const std::string file = folder.temp.file("full.sfd");
+  const char* argv[] = {SONAFILE_BINARY, "--headless", "--script", script.c_str(), file.c_str(), nullptr};
+  for (auto _ : state) {
+    pid_t child = 0;
+    if (posix_spawn(&child, SONAFILE_BINARY, nullptr, nullptr, const_cast<char* const*>(argv), env.data()) != 0) {
+      state.SkipWithError("the program could not be started");
+      break;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program did not start with the file");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_ColdStartupToFirstFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
