@@ -8,9 +8,8 @@
 #include "platform_testing.h"
 #include "printing/printing_internal.h"
 
-#include <cairo-pdf.h>
-#include <cairo-ps.h>
-#include <cairo.h>
+#include "printing/cairo_calls.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,25 +47,28 @@ struct DeviceFont {
 const DeviceFont& Font() {
   static const DeviceFont font = [] {
     DeviceFont f;
-    f.face = cairo_toy_font_face_create("monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    const CairoCalls* loaded = Cairo();
+    if (!loaded) return f;  // no cairo: no device font, and no printer opens
+    const CairoCalls& lib = *loaded;
+    f.face = lib.cairo_toy_font_face_create("monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     double size = kFontPoints * kDeviceDpi / 72.0;
     cairo_matrix_t plain, ctm;
-    cairo_matrix_init_scale(&plain, size, size);
-    cairo_matrix_init_identity(&ctm);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_scaled_font_t* probe = cairo_scaled_font_create(f.face, &plain, &ctm, options);
+    lib.cairo_matrix_init_scale(&plain, size, size);
+    lib.cairo_matrix_init_identity(&ctm);
+    cairo_font_options_t* options = lib.cairo_font_options_create();
+    lib.cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    lib.cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_scaled_font_t* probe = lib.cairo_scaled_font_create(f.face, &plain, &ctm, options);
     cairo_text_extents_t zero;
-    cairo_scaled_font_text_extents(probe, "0", &zero);
+    lib.cairo_scaled_font_text_extents(probe, "0", &zero);
     double stretch = zero.x_advance > 0 ? kCharWidth / zero.x_advance : 1.0;
-    cairo_scaled_font_destroy(probe);
-    cairo_matrix_init_scale(&f.matrix, size * stretch, size);
-    cairo_scaled_font_t* scaled = cairo_scaled_font_create(f.face, &f.matrix, &ctm, options);
-    cairo_font_options_destroy(options);
-    f.ok = cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS;
+    lib.cairo_scaled_font_destroy(probe);
+    lib.cairo_matrix_init_scale(&f.matrix, size * stretch, size);
+    cairo_scaled_font_t* scaled = lib.cairo_scaled_font_create(f.face, &f.matrix, &ctm, options);
+    lib.cairo_font_options_destroy(options);
+    f.ok = lib.cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS;
     cairo_font_extents_t e;
-    cairo_scaled_font_extents(scaled, &e);
+    lib.cairo_scaled_font_extents(scaled, &e);
     TEXTMETRIC& tm = f.metrics;
     // Outline fonts reserve room for their tallest accents; the cell keeps the font's proportion
     // of ascent to descent but never grows past the line.
@@ -103,13 +105,13 @@ const DeviceFont& Font() {
       }
       cairo_glyph_t* glyphs = nullptr;
       int n = 0;
-      if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8, -1, &glyphs, &n, nullptr, nullptr, nullptr) ==
+      if (lib.cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8, -1, &glyphs, &n, nullptr, nullptr, nullptr) ==
               CAIRO_STATUS_SUCCESS &&
           n == 1)
         f.glyphs[c] = glyphs[0].index;
-      cairo_glyph_free(glyphs);
+      lib.cairo_glyph_free(glyphs);
     }
-    cairo_scaled_font_destroy(scaled);
+    lib.cairo_scaled_font_destroy(scaled);
     return f;
   }();
   return font;
@@ -246,17 +248,17 @@ class Device final : public gdi::PrinterDevice {
       return SP_ERROR;
     }
     double w = PageWidth() * 72.0 / kDeviceDpi, h = PageHeight() * 72.0 / kDeviceDpi;
-    surface_ = driver_.format == Format::Pdf ? cairo_pdf_surface_create_for_stream(WriteToFile, stream_, w, h)
-                                             : cairo_ps_surface_create_for_stream(WriteToFile, stream_, w, h);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    surface_ = driver_.format == Format::Pdf ? lib.cairo_pdf_surface_create_for_stream(WriteToFile, stream_, w, h)
+                                             : lib.cairo_ps_surface_create_for_stream(WriteToFile, stream_, w, h);
+    if (lib.cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
       Discard();
       return SP_ERROR;
     }
     if (driver_.format == Format::Pdf) {
-      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, Utf8(title_).c_str());
-      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Sonafile");
+      lib.cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, Utf8(title_).c_str());
+      lib.cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Sonafile");
     } else {
-      cairo_ps_surface_dsc_comment(surface_, ("%%Title: " + Utf8(title_)).c_str());
+      lib.cairo_ps_surface_dsc_comment(surface_, ("%%Title: " + Utf8(title_)).c_str());
     }
     started_ = true;
     frames_ = 0;
@@ -288,13 +290,13 @@ class Device final : public gdi::PrinterDevice {
 
   bool Render(HDC dc, const Page& page, bool call_abort) {
     const DeviceFont& font = Font();
-    cairo_t* cr = cairo_create(surface_);
-    cairo_translate(cr, kMarginDots * 72.0 / kDeviceDpi, kMarginDots * 72.0 / kDeviceDpi);
-    cairo_scale(cr, 72.0 / kDeviceDpi, 72.0 / kDeviceDpi);
-    cairo_set_font_face(cr, font.face);
-    cairo_set_font_matrix(cr, &font.matrix);
+    cairo_t* cr = lib.cairo_create(surface_);
+    lib.cairo_translate(cr, kMarginDots * 72.0 / kDeviceDpi, kMarginDots * 72.0 / kDeviceDpi);
+    lib.cairo_scale(cr, 72.0 / kDeviceDpi, 72.0 / kDeviceDpi);
+    lib.cairo_set_font_face(cr, font.face);
+    lib.cairo_set_font_matrix(cr, &font.matrix);
     COLORREF color = 0;
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    lib.cairo_set_source_rgb(cr, 0, 0, 0);
     std::vector<cairo_glyph_t> glyphs;
     bool go_on = true;
     int baseline = font.metrics.tmAscent;
@@ -302,7 +304,7 @@ class Device final : public gdi::PrinterDevice {
       const TextItem& item = page[i];
       if (item.color != color) {
         color = item.color;
-        cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+        lib.cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
       }
       glyphs.clear();
       for (size_t k = 0; k < item.text.size(); ++k) {
@@ -311,20 +313,20 @@ class Device final : public gdi::PrinterDevice {
         glyphs.push_back(cairo_glyph_t{font.glyphs[c], static_cast<double>(item.x) + static_cast<double>(k) * kCharWidth,
                                        static_cast<double>(item.y + baseline)});
       }
-      if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+      if (!glyphs.empty()) lib.cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
       // The program's abort dialog stays alive while a long page goes out.
       if (call_abort && (i + 1) % 256 == 0 && !GoOn(dc)) {
         go_on = false;
         break;
       }
     }
-    cairo_destroy(cr);
-    if (go_on) cairo_surface_show_page(surface_);
+    lib.cairo_destroy(cr);
+    if (go_on) lib.cairo_surface_show_page(surface_);
     return go_on;
   }
 
   bool WriteFailed() {
-    return cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS || (stream_ && std::ferror(stream_));
+    return lib.cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS || (stream_ && std::ferror(stream_));
   }
 
   int NewFrame(HDC dc) {
@@ -369,10 +371,10 @@ class Device final : public gdi::PrinterDevice {
     for (int copy = 2; copy <= CopiesInFile(); ++copy)
       for (const Page& p : pages_)
         if (!Render(dc, p, true)) return Abort();
-    cairo_surface_finish(surface_);
+    lib.cairo_surface_finish(surface_);
     bool ok = !WriteFailed();
     int err = errno;
-    cairo_surface_destroy(surface_);
+    lib.cairo_surface_destroy(surface_);
     surface_ = nullptr;
     ok = std::fflush(stream_) == 0 && ok;
     if (ok && fsync(fileno(stream_)) != 0) ok = false;
@@ -411,7 +413,7 @@ class Device final : public gdi::PrinterDevice {
   void Discard() {
     if (surface_) {
       // Finishing would write the rest of the document; the stream goes with the file.
-      cairo_surface_destroy(surface_);
+      lib.cairo_surface_destroy(surface_);
       surface_ = nullptr;
     }
     if (stream_) {
@@ -441,6 +443,8 @@ class Device final : public gdi::PrinterDevice {
   std::string target_;  // FILE: the user's file
   std::string temp_;
   FILE* stream_ = nullptr;
+  // A device is made only once the device font is, so cairo is loaded by then.
+  const CairoCalls& lib = *Cairo();
   cairo_surface_t* surface_ = nullptr;
   Page page_;
   std::vector<Page> pages_;  // kept for the further copies of a file

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace print_test {
 namespace {
@@ -51,6 +52,32 @@ TEST_F(PrinterDcTest, OnlyTheBuiltInDriversLoadAndEachOffersItsOwnEntry) {
   });
   ASSERT_TRUE(seen.done);
   for (size_t i = 0; i < seen.results.size(); ++i) EXPECT_EQ(seen.results[i], 1) << "check " << i;
+}
+
+// cairo draws only the printed pages: it is not loaded with the program, only once a printer is
+// first used.
+TEST_F(PrinterDcTest, CairoIsLoadedOnlyWhenAPrinterIsFirstUsed) {
+  auto cairo_loaded = [] {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+      if (line.find("libcairo.so") != std::string::npos) return true;
+    return false;
+  };
+  bool before = true, after = false;
+  int height = 0;
+  Start([&] {
+    before = cairo_loaded();
+    HDC ic = CreateIC("PDFDRV", "PDF Printer", "FILE:", nullptr);
+    TEXTMETRIC tm{};
+    GetTextMetrics(ic, &tm);
+    height = tm.tmHeight + tm.tmExternalLeading;
+    DeleteDC(ic);
+    after = cairo_loaded();
+  });
+  EXPECT_FALSE(before) << "loaded with the program";
+  EXPECT_TRUE(after);
+  EXPECT_EQ(height, 50) << "the device font, made with cairo";
 }
 
 TEST_F(PrinterDcTest, PageAndFontFollowThePaperAndOrientation) {
