@@ -4,7 +4,6 @@
 #include "user/dialog_manager.h"
 #include "user/user_internal.h"
 
-#include <cstdio>
 
 namespace bwcc {
 
@@ -47,11 +46,7 @@ LRESULT BorDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
 
 HWND Make(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc, LPARAM param, bool modal) {
   const res::Dialog* tpl = user::dialog::FindTemplate(instance, template_name);
-  if (!tpl) {
-    std::fprintf(stderr, "dialog %s: no such template\n",
-                 IS_INTRESOURCE(template_name) ? "(by number)" : template_name ? template_name : "(null)");
-    return 0;
-  }
+  if (!tpl) return 0;
   HWND dialog = user::dialog::CreateFromTemplate(instance, *tpl, owner, proc, param, modal);
   if (dialog) SinkShades(dialog);
   return dialog;

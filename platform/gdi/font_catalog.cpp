@@ -7,6 +7,7 @@
 #include "gdi/glyph_cache.h"
 #include "gdi/gdi_internal.h"
 #include "kernel/ansi_chars.h"
+#include "kernel/kernel_internal.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -200,8 +201,8 @@ Catalog BuildCatalog(FcConfig* config) {
     f.pitch_family = src.pitch_family;
     std::string family = installed.count(src.family) ? src.family : MatchGeneric(config, src.generic, installed);
     if (family.empty())
-      std::fprintf(stderr, "sonafile: no outline font found for the \"%s\" face (fontconfig: %s); its text stays blank\n",
-                   src.name, src.generic);
+      kernel::Diagnostic("fonts", std::string("no outline font found for the \"") + src.name + "\" face (fontconfig: " +
+                                      src.generic + "); its text stays blank");
     FillStyles(f, family.empty() ? kNothing : installed.at(family));
     f.strikes = RasterStrikes();
     c.faces.push_back(std::move(f));

@@ -7,11 +7,11 @@
 #include "help/help_viewer.h"
 
 #include "help/help_file.h"
+#include "kernel/kernel_internal.h"
 #include "user/controls/controls.h"
 #include "user/user_internal.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <vector>
@@ -524,7 +524,7 @@ bool OpenViewer(Viewer& v) {
   if (!v.frame || !IsWindow(v.frame)) {
     v = Viewer();
     if (!RegisterClasses()) {
-      std::fprintf(stderr, "help: the viewer's window classes cannot be registered\n");
+      kernel::Diagnostic("help", "the viewer's window classes cannot be registered");
       return false;
     }
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
@@ -532,7 +532,7 @@ bool OpenViewer(Viewer& v) {
     HWND frame = CreateWindow(kViewerClass, "Help", WS_OVERLAPPEDWINDOW, std::max(0, sw - w - 8), 8, w, h, 0, 0, 0,
                               nullptr);
     if (!frame) {
-      std::fprintf(stderr, "help: the viewer's window cannot be made\n");
+      kernel::Diagnostic("help", "the viewer's window cannot be made");
       v = Viewer();
       return false;
     }
@@ -626,7 +626,7 @@ BOOL WinHelp(HWND window, LPCSTR help_file, UINT command, DWORD data) {
     }
     case HELP_SETINDEX: return TRUE;  // every file names its own contents topic
     default:
-      std::fprintf(stderr, "WinHelp: command %u is not supported\n", command);
+      kernel::Diagnostic("WinHelp", "command " + std::to_string(command) + " is not supported");
       return FALSE;
   }
 }

@@ -15,6 +15,12 @@
 
 namespace kernel {
 
+// ---- Diagnostics ----
+// What the platform has to tell a developer rather than the user (a dialog template that is
+// missing, a font that cannot be found, a help command it does not know) goes through this one
+// call: a line "<process>: <part>: <text>" on the standard error.
+void Diagnostic(const std::string& part, const std::string& text);
+
 // ---- Modules ----
 // Registers a module (the program, or a driver) under its name; 0 when the table is full.
 HINSTANCE RegisterModule(const char* name, const res::Module* resources);

@@ -72,8 +72,8 @@ HFONT CreateTemplateFont(const res::Dialog& tpl) {
 int Scale(int units, int base, int divisor) { return units * base / divisor; }
 
 void Complain(const res::Dialog& tpl, const char* what, const char* detail) {
-  std::fprintf(stderr, "dialog %s: %s%s%s\n", tpl.name ? tpl.name : "(in memory)", what, detail ? " " : "",
-               detail ? detail : "");
+  kernel::Diagnostic(std::string("dialog ") + (tpl.name ? tpl.name : "(in memory)"),
+                     std::string(what) + (detail ? std::string(" ") + detail : std::string()));
 }
 
 // The window's frame around a client area of cx x cy at (x, y).
@@ -131,15 +131,15 @@ void RegisterStandardClasses() {
 }
 
 const res::Dialog* FindTemplate(HINSTANCE instance, LPCSTR name) {
-  const res::Module* module = kernel::ModuleResources(instance);
-  if (!module || !name) return nullptr;
   char number[8];
-  if (IS_INTRESOURCE(name)) {
+  if (name && IS_INTRESOURCE(name)) {
     std::snprintf(number, sizeof number, "#%u", static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
     name = number;
   }
-  for (size_t i = 0; i < module->dialog_count; ++i)
-    if (module->dialogs[i].name && kernel::SameName(module->dialogs[i].name, name)) return &module->dialogs[i];
+  if (const res::Module* module = name ? kernel::ModuleResources(instance) : nullptr)
+    for (size_t i = 0; i < module->dialog_count; ++i)
+      if (module->dialogs[i].name && kernel::SameName(module->dialogs[i].name, name)) return &module->dialogs[i];
+  kernel::Diagnostic(std::string("dialog ") + (name ? name : "(null)"), "no such template");
   return nullptr;
 }
 
@@ -391,10 +391,7 @@ int DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
   const res::Dialog* tpl = FindTemplate(instance, name);
-  if (!tpl) {
-    std::fprintf(stderr, "dialog %s: no such template\n", IS_INTRESOURCE(name) ? "(by number)" : name ? name : "(null)");
-    return -1;
-  }
+  if (!tpl) return -1;
   HWND dialog = CreateFromTemplate(instance, *tpl, owner, proc, param, true);
   if (!dialog) return -1;
   return RunModal(dialog);
@@ -406,10 +403,7 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
   const res::Dialog* tpl = FindTemplate(instance, name);
-  if (!tpl) {
-    std::fprintf(stderr, "dialog %s: no such template\n", IS_INTRESOURCE(name) ? "(by number)" : name ? name : "(null)");
-    return 0;
-  }
+  if (!tpl) return 0;
   return CreateFromTemplate(instance, *tpl, owner, proc, param, false);
 }
 

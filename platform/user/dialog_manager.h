@@ -36,7 +36,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const res::Dialog& tpl, HWND owner, 
 // value given to EndDialog, or -1 when the loop ended by WM_QUIT (which stays queued).
 int RunModal(HWND dialog);
 
-// The template of the program's module by name (without regard to case); nullptr when none.
+// The template of the program's module by name (without regard to case); nullptr, and a
+// diagnostic, when there is none.
 const res::Dialog* FindTemplate(HINSTANCE instance, LPCSTR name);
 
 // For a dialog class of its own (see above). CallDialogProcedure runs the dialog procedure and
