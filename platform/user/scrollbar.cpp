@@ -1,10 +1,10 @@
 // The standard scroll bars of a window (WS_VSCROLL, WS_HSCROLL): their ranges and positions,
 // their painting in the non-client area, and tracking a press on their arrows, page areas and
 // thumb.
+#include "user/per_window.h"
 #include "user/user_internal.h"
 
 #include <algorithm>
-#include <map>
 
 namespace user {
 
@@ -39,7 +39,7 @@ struct Tracking {
   int thumb_pos = 0;
 };
 
-std::map<HWND, WindowBars> g_windows;
+PerWindow<WindowBars> g_windows;
 Tracking g_tracking;
 
 bool ValidBar(int bar) { return bar == SB_HORZ || bar == SB_VERT; }
@@ -49,11 +49,10 @@ DWORD StyleBit(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
 bool HasBar(HWND w, int bar) { return (GetWindowLong(w, GWL_STYLE) & StyleBit(bar)) != 0; }
 
 WindowBars& Bars(HWND w) {
-  auto it = g_windows.find(w);
-  if (it != g_windows.end()) return it->second;
-  // Windows come and go; forget those that are gone before adding another.
-  for (auto i = g_windows.begin(); i != g_windows.end();) i = IsWindow(i->first) ? std::next(i) : g_windows.erase(i);
-  return g_windows[w];
+  if (WindowBars* bars = g_windows.Ensure(w)) return *bars;
+  static WindowBars none;  // a window that is gone keeps nothing
+  none = WindowBars{};
+  return none;
 }
 
 BarState StateOf(HWND w, int bar) {
@@ -72,10 +71,9 @@ BarState& MutableState(HWND w, int bar) {
 
 // The bar in screen coordinates: where it was last painted, or else alongside the client area.
 gfx::Rect BarScreenRect(HWND w, int bar) {
-  auto it = g_windows.find(w);
+  const WindowBars* bars = g_windows.Get(w);
   gfx::Rect win = WindowScreenRect(w);
-  if (it != g_windows.end() && !it->second.painted[bar].empty())
-    return it->second.painted[bar].offset(win.left, win.top);
+  if (bars && !bars->painted[bar].empty()) return bars->painted[bar].offset(win.left, win.top);
   gfx::Rect c = ClientScreenRect(w);
   if (bar == SB_VERT) return {c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
   return {c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
@@ -260,14 +258,14 @@ void PaintHook(HWND w, HDC dc, int bar, const gfx::Rect& r) {
 
 void Redraw(HWND w, int bar) {
   if (!HasBar(w, bar) || !IsWindowVisible(w)) return;
-  auto it = g_windows.find(w);
-  if (it == g_windows.end() || it->second.painted[bar].empty()) {
+  const WindowBars* kept = g_windows.Get(w);
+  if (!kept || kept->painted[bar].empty()) {
     RedrawFrame(w);
     return;
   }
   HDC dc = GetWindowDC(w);
   if (!dc) return;
-  const WindowBars& bars = it->second;
+  const WindowBars& bars = *kept;
   const gfx::Rect r = bars.painted[bar];
   // Scrolling moves only the thumb: the rest of a bar drawn with no part held stays as it is.
   const bool tracking = g_tracking.window == w && g_tracking.bar == bar;
@@ -424,13 +422,12 @@ void InitializeScrollBars() {
 }
 
 void ResetScrollBars() {
-  g_windows.clear();
   g_only = {};
   g_tracking = Tracking{};
 }
 
 void ScrollBarsWindowDestroyed(HWND w) {
-  g_windows.erase(w);
+  g_windows.Drop(w);
   if (g_tracking.window == w) g_tracking.window = 0;
 }
 
