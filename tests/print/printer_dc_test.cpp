@@ -64,6 +64,9 @@ TEST_F(PrinterDcTest, CairoIsLoadedOnlyWhenAPrinterIsFirstUsed) {
       if (line.find("libcairo.so") != std::string::npos) return true;
     return false;
   };
+  // Once loaded it stays for the process: when an earlier test of this process printed (the suite
+  // run whole), only the rest can be seen; ctest runs the test in a process of its own.
+  const bool loaded_earlier = cairo_loaded();
   bool before = true, after = false;
   int height = 0;
   Start([&] {
@@ -75,7 +78,9 @@ TEST_F(PrinterDcTest, CairoIsLoadedOnlyWhenAPrinterIsFirstUsed) {
     DeleteDC(ic);
     after = cairo_loaded();
   });
-  EXPECT_FALSE(before) << "loaded with the program";
+  if (!loaded_earlier) {
+    EXPECT_FALSE(before) << "loaded with the program";
+  }
   EXPECT_TRUE(after);
   EXPECT_EQ(height, 50) << "the device font, made with cairo";
 }
