@@ -112,7 +112,7 @@ void Session::ProgramWaiting() {
 }
 
 void Session::Resume() {
-  if (!Running()) return;
+  if (!Running() || holding_) return;
   std::unique_lock<std::mutex> lock(mutex_);
   program_turn_ = true;
   turn_changed_.notify_all();
@@ -120,6 +120,7 @@ void Session::Resume() {
 }
 
 void Session::End() {
+  holding_ = false;
   if (!thread_started_) return;
   if (!done_) {
     host_->RequestShutdown();
@@ -349,6 +350,16 @@ bool Session::Drag(int x1, int y1, int x2, int y2) {
     if (!MouseMove(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps)) return false;
   }
   return !Running() || MouseUp(x2, y2, 1);
+}
+
+bool Session::AllAtOnce(const std::function<bool()>& steps) {
+  if (!NeedProgram()) return false;
+  if (holding_) return Fail("a burst of input cannot hold another");
+  holding_ = true;
+  const bool given = steps();
+  holding_ = false;
+  Resume();
+  return DrawingShown() && given;
 }
 
 bool Session::Wheel(int x, int y, int notches) {

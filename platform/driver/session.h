@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,6 +65,13 @@ class Session final : private host::HeadlessController {
   bool DoubleClickControl(int id);
   bool Drag(int x1, int y1, int x2, int y2);  // left button: press, move in steps, release
   bool Wheel(int x, int y, int notches);      // positive: away from the user
+  // The input that `steps` gives (keys, text, moves, presses, clicks, drags) in one burst: each
+  // event is queued a step after the last on the clock, as usual, but the program does not run
+  // in between; it takes its turn once at the end and finds the whole burst waiting, as when
+  // the desktop hands over what came while the program was busy (a loaded machine, a chained
+  // command of a test tool). Only input whose places are known beforehand belongs in a burst:
+  // the program has not seen any of it yet. False when a step failed (see Error).
+  bool AllAtOnce(const std::function<bool()>& steps);
   // Menus as the user reaches them with the mouse: the bar item of the active window called
   // popup (compared without '&' and case), then, unless item is empty, its item called item.
   bool ChooseMenu(const std::string& popup, const std::string& item);
@@ -147,6 +155,7 @@ class Session final : private host::HeadlessController {
   int scale_ = 1;
   int HostScale() const { return host_ ? host_->Scale() : 1; }
   int pointer_x_ = -1, pointer_y_ = -1;
+  bool holding_ = false;  // inside AllAtOnce: events are queued, the program waits
   std::optional<uint32_t> last_press_;
 };
 

@@ -64,13 +64,15 @@ void TrackWithMouse(HWND h, int hit, POINT start) {
   HWND old_capture = SetCapture(h);
   for (;;) {
     MSG m;
-    if (!NextMessage(m)) break;
+    if (!NextTrackingMessage(m)) break;
     if (!W(h)) return;
-    if (m.message == WM_MOUSEMOVE && m.hwnd == h) {
+    // A move or the release may have been queued before the capture was set, for whatever
+    // window was under the pointer then: each is the drag's all the same.
+    if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
       PlaceAt(h, Dragged(origin, hit, m.pt.x - start.x, m.pt.y - start.y, mmi));
       continue;
     }
-    if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONDOWN) break;
+    if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP || m.message == WM_RBUTTONDOWN) break;
     if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == VK_ESCAPE) {
       PlaceAt(h, origin);
       break;
@@ -130,19 +132,23 @@ void TrackCaptionButton(HWND h, int hit) {
   Window* w = W(h);
   if (!w) return;
   DrawCaptionButton(w, hit, true);
-  bool pressed = true;
+  bool pressed = true, released = false;
   HWND old_capture = SetCapture(h);
   for (;;) {
     MSG m;
-    if (!NextMessage(m)) break;
+    if (!NextTrackingMessage(m)) break;
     if (!(w = W(h))) return;
-    if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
+    const bool release = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+    if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE || release) {
       bool over = DefaultHitTest(w, m.pt) == hit;
       if (over != pressed) {
         pressed = over;
         DrawCaptionButton(w, hit, pressed);
       }
-      if (m.message == WM_LBUTTONUP) break;
+      if (release) {
+        released = true;
+        break;
+      }
       continue;
     }
     if (IsMouseMessage(m.message) || IsKeyMessage(m.message)) continue;
@@ -151,7 +157,8 @@ void TrackCaptionButton(HWND h, int hit) {
   if (S().capture == h) S().capture = W(old_capture) && old_capture != h ? old_capture : 0;
   if (!(w = W(h))) return;
   if (pressed) DrawCaptionButton(w, hit, false);
-  if (!pressed) return;
+  // Only a release over the button is its command; a press that ended otherwise is none.
+  if (!pressed || !released) return;
   WPARAM command = hit == HTMINBUTTON ? SC_MINIMIZE : IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE;
   SendMessage(h, WM_SYSCOMMAND, command, MAKELPARAM(S().cursor.x, S().cursor.y));
 }

@@ -385,10 +385,6 @@ bool ConvertNextInput() {
   return true;
 }
 
-POINT CursorPos() { return S().async_cursor; }
-
-bool ButtonDown(int vk) { return (S().async_keys[vk & 0xFF] & 0x80) != 0; }
-
 }  // namespace user
 
 using user::S;

@@ -864,7 +864,9 @@ bool PrepareTracker(Tracker& t, HWND owner) {
 void TrackMouse(HWND owner, bool on_system_box, POINT pt) {
   Tracker t;
   if (!PrepareTracker(t, owner)) return;
-  t.button_down = user::ButtonDown(VK_LBUTTON);
+  // As the message that opened the menu left the button, not as it is by now: a press, drag and
+  // release handed over together must still close the menu when let go off it.
+  t.button_down = GetKeyState(VK_LBUTTON) < 0;
   int entry = kNone;
   if (on_system_box) {
     if (!t.system) return;
@@ -1066,7 +1068,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   t.owner = owner;
   t.popup_only = true;
   t.popup_flags = flags;
-  t.button_down = user::ButtonDown(VK_LBUTTON) || ((flags & TPM_RIGHTBUTTON) && user::ButtonDown(VK_RBUTTON));
+  t.button_down = GetKeyState(VK_LBUTTON) < 0 || ((flags & TPM_RIGHTBUTTON) && GetKeyState(VK_RBUTTON) < 0);
   t.mouse = t.button_down;
   RunMenu(t, menu, [&](Loop& loop) { loop.OpenAt(menu, x, y, y, 0, false, false); });
   return TRUE;

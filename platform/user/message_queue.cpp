@@ -157,6 +157,17 @@ bool NextMessage(MSG& msg, bool wait) {
   }
 }
 
+bool NextTrackingMessage(MSG& msg) {
+  State& s = S();
+  for (;;) {
+    if (NextMessage(msg, false)) return true;
+    if (!s.queue.empty() && s.queue.front().message == WM_QUIT) return false;
+    // Nothing is left to take, so the queue's key state is as late as the host's.
+    if (!(s.keys[VK_LBUTTON] & 0x80)) return false;
+    if (!WaitForInput()) return false;
+  }
+}
+
 void RunUntilIdle() {
   // A window that never validates its update region would keep this going for ever.
   for (int guard = 0; guard < 100000; ++guard) {

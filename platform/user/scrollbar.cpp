@@ -355,18 +355,16 @@ void Track(HWND w, int hit, POINT start) {
       return PartRect(Layout(BarScreenRect(w, bar), bar, now, now.pos), part).contains(p.x, p.y);
     };
 
+    // Every move is taken in its turn, at the place it was made, up to the release: a drag the
+    // host hands over in one burst ends where the button came up, as a slow one does.
     MSG msg;
-    bool release_seen = false;
-    while (IsWindow(w) && GetCapture() == w && ButtonDown(VK_LBUTTON)) {
-      if (!NextMessage(msg)) break;  // WM_QUIT stays queued for the loop that owns it
+    while (IsWindow(w) && GetCapture() == w) {
+      if (!NextTrackingMessage(msg)) break;  // WM_QUIT stays queued for the loop that owns it
       if (!IsWindow(w)) break;
       if (IsMouseMessage(msg.message)) {
-        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
-          release_seen = true;
-          break;
-        }
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) break;
         if (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) continue;
-        const POINT p = CursorPos();
+        const POINT p = msg.pt;
         if (part == ScrollBarPart::Thumb) {
           s = StateOf(w, bar);
           g = Layout(BarScreenRect(w, bar), bar, s, s.pos);
@@ -384,7 +382,7 @@ void Track(HWND w, int hit, POINT start) {
       }
       if (msg.message == WM_TIMER && msg.hwnd == w && msg.wParam == kRepeatTimer) {
         SetTimer(w, kRepeatTimer, kRepeatInterval, nullptr);
-        const bool over = over_part(CursorPos());
+        const bool over = over_part(msg.pt);
         if (over) Send(w, bar, ScrollCode(part), 0);
         if (IsWindow(w) && over != g_tracking.pressed) {
           g_tracking.pressed = over;
@@ -395,10 +393,6 @@ void Track(HWND w, int hit, POINT start) {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
-    // The button was seen up before its message came: that release still belongs to the bar,
-    // not to the window under the cursor.
-    if (!release_seen && IsWindow(w) && GetCapture() == w)
-      PeekMessage(&msg, w, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE);
     final_pos = g_tracking.thumb_pos;
   }
   if (!IsWindow(w)) return;

@@ -72,9 +72,13 @@ bool NextMessage(MSG& msg, bool wait = true);
 // Runs the queue until it is empty and no window needs painting; for tests and the driver.
 void RunUntilIdle();
 
-// The pointer as the last input left it, in screen coordinates, and the buttons held.
-POINT CursorPos();
-bool ButtonDown(int vk);
+// One step of a nested loop that follows a press of the left button (a scroll bar, a frame moved
+// or sized, a caption button): the next message, in the queue's order, so that every move the
+// host has told of is seen and the release ends the loop where it was made, however late the
+// loop comes to it. False on WM_QUIT, which stays queued, and when the press ended with no
+// release to take: every message has been taken and the button is up as the queue last saw it
+// (the desktop took the focus while the button was held).
+bool NextTrackingMessage(MSG& msg);
 
 // Code to run at the end of every Initialize (e.g. to register the system's control classes with
 // CS_GLOBALCLASS) and at the start of every Reset (to drop state kept elsewhere in the platform).

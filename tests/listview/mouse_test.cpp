@@ -165,6 +165,32 @@ TEST_F(MouseTest, HoldingBelowTheRowsScrollsDownUntilTheButtonIsReleased) {
   EXPECT_EQ(HighlightRow, 3);
 }
 
+// A drag handed over in one burst, the button long up by the time the list looks: the bar
+// follows every move in its order and stays on the release's row, and the auto-scroll that the
+// move below the rows asked for ends with that release.
+TEST_F(MouseTest, ADragHandedOverInOneBurstEndsOnTheRowOfTheRelease) {
+  Prepare(100, 12);
+  Later(1000);
+  const POINT r3 = Row(3), r6 = Row(6), below = Row(13), r8 = Row(8);
+  using host::EventType;
+  const std::pair<EventType, POINT> burst[] = {{EventType::MouseMove, r3}, {EventType::ButtonDown, r3},
+                                               {EventType::MouseMove, r6}, {EventType::MouseMove, below},
+                                               {EventType::MouseMove, r8}, {EventType::ButtonUp, r8}};
+  for (auto [type, p] : burst) Push(MouseEvent(type, p.x, p.y));
+  Idle();
+  EXPECT_FALSE(Dragging);
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_EQ(HighlightRow, 8);
+  const short top = TopIndex;
+  EXPECT_LE(top, 1);
+
+  TimedInput later(host);
+  later.At(1000, MouseEvent(EventType::MouseMove, below.x, below.y));
+  ASSERT_TRUE(RunTimed(later, 1000));
+  EXPECT_EQ(TopIndex, top) << "the list scrolled on after the release";
+  EXPECT_EQ(HighlightRow, 8);
+}
+
 TEST_F(MouseTest, WheelScrollsThreeRecordsANotchKeepingTheBarsRow) {
   Prepare(100, 12);
   HighlightRow = 4;

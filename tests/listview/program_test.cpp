@@ -134,6 +134,27 @@ TEST_F(ListProgramTest, TheMouseMovesTheBarAndTheListsOwnBarsScrollIt) {
   EXPECT_EQ(TopIndex, MaxTopIndex);
 }
 
+// The vertical thumb dragged in one burst, as the desktop hands it over to a busy program or
+// a chained command of a test tool gives it: the list goes where the thumb was let go, though
+// the button is long up by the time the bar looks.
+TEST_F(ListProgramTest, TheThumbDraggedInOneBurstLeavesTheListWhereItWasLetGo) {
+  RECT thumb{}, bar{}, up{};
+  ASSERT_TRUE(user::ScrollBarPartScreenRect(ListWindow, SB_VERT, user::ScrollBarPart::Thumb, &thumb));
+  ASSERT_TRUE(user::ScrollBarPartScreenRect(ListWindow, SB_VERT, user::ScrollBarPart::None, &bar));
+  ASSERT_TRUE(user::ScrollBarPartScreenRect(ListWindow, SB_VERT, user::ScrollBarPart::LineUp, &up));
+  const int x = (thumb.left + thumb.right) / 2, grab_offset = 2, grab = thumb.top + grab_offset;
+  const int release = (up.bottom + bar.bottom) / 2;
+  ASSERT_TRUE(session_.AllAtOnce([&] { return session_.Drag(x, grab, x, release); })) << session_.Error();
+
+  EXPECT_GT(TopIndex, MaxTopIndex / 3);
+  EXPECT_LT(TopIndex, 2 * MaxTopIndex / 3);
+  EXPECT_EQ(GetScrollPos(ListWindow, SB_VERT), TopIndex);
+  ASSERT_TRUE(user::ScrollBarPartScreenRect(ListWindow, SB_VERT, user::ScrollBarPart::Thumb, &thumb));
+  EXPECT_NEAR(thumb.top, release - grab_offset, 1) << "the thumb stays under the pointer";
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_FALSE(Dragging);
+}
+
 // A drag from a record row onto the header or below the last row: the list scrolls at its steady
 // pace while the button is held, and the release ends it, as the driver (or a hand) gives it.
 TEST_F(ListProgramTest, DraggingOffTheRowsScrollsWhileHeldAndStopsAtTheRelease) {

@@ -4,6 +4,7 @@
 
 #include "user/user_internal.h"
 
+#include <utility>
 #include <vector>
 
 namespace list_testing {
@@ -276,6 +277,66 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndEndsWithItsPosition) {
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[log.size() - 2].code, SB_THUMBPOSITION);
   EXPECT_EQ(log[log.size() - 2].pos, final_pos.pos);
+}
+
+// The desktop hands over a whole drag at once when the program comes to it late (a loaded
+// machine, a chained command of a test tool): by the time the bar looks, the button is long up.
+// Every move is still followed in its order, the release point is the thumb's last place, and a
+// move after the release is not the bar's.
+TEST_F(ScrollBarTest, ADragHandedOverInOneBurstEndsWhereTheButtonCameUp) {
+  struct Case {
+    const char* name;
+    uint32_t step;  // between the events of the burst
+  } cases[] = {{"all at one moment", 0}, {"10 ms apart", 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetScrollPos(window, SB_VERT, 0, TRUE);
+    Idle();
+    log.clear();
+    const RECT thumb = Part(ScrollBarPart::Thumb);
+    const RECT bar = Part(ScrollBarPart::None);
+    const POINT grab = Centre(thumb);
+    const int arrow = Part(ScrollBarPart::LineUp).bottom - bar.top;
+    const int travel = (bar.bottom - bar.top) - 2 * arrow - (thumb.bottom - thumb.top);
+    const int dy = travel / 2;
+    Later(1000);
+    using host::EventType;
+    const std::pair<EventType, int> burst[] = {
+        {EventType::MouseMove, grab.y},           {EventType::ButtonDown, grab.y},
+        {EventType::MouseMove, grab.y + dy / 2},  {EventType::MouseMove, grab.y + dy},
+        {EventType::ButtonUp, grab.y + dy},       {EventType::MouseMove, bar.bottom - 1}};
+    for (auto [type, y] : burst) {
+      Push(MouseEvent(type, grab.x, y));
+      Later(c.step);
+    }
+    Idle();
+
+    ASSERT_EQ(Count(SB_THUMBTRACK), 2);
+    EXPECT_LT(log[0].pos, log[1].pos);
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[2].code, SB_THUMBPOSITION);
+    EXPECT_NEAR(log[2].pos, 50, 2) << "the release point, not where the pointer went after it";
+    EXPECT_EQ(log[3].code, SB_ENDSCROLL);
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(GetScrollPos(window, SB_VERT), log[2].pos);
+    EXPECT_EQ(GetCapture(), 0);
+  }
+
+  // A press whose release never comes (the desktop took the focus while it was held) still
+  // ends once everything it was given has been taken.
+  log.clear();
+  const POINT grab = Centre(Part(ScrollBarPart::Thumb));
+  Later(1000);
+  Push(MouseEvent(host::EventType::MouseMove, grab.x, grab.y));
+  Push(MouseEvent(host::EventType::ButtonDown, grab.x, grab.y));
+  Push(MouseEvent(host::EventType::MouseMove, grab.x, grab.y + 10));
+  host::Event lost;
+  lost.type = host::EventType::FocusLost;
+  Push(lost);
+  Idle();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().code, SB_ENDSCROLL);
+  EXPECT_EQ(GetCapture(), 0);
 }
 
 TEST_F(ScrollBarTest, TheHorizontalBarSendsHorizontalScrolls) {

@@ -64,6 +64,55 @@ TEST_F(FrameTest, DraggingTheCaptionMovesAndTheBorderResizesWithinTheLimits) {
   EXPECT_EQ(RectOf(w).top, before.top);
 }
 
+// A press whose release never comes, because the desktop took the focus while the button was
+// held: the frame or the caption button lets go once everything queued is taken, instead of
+// following the pointer with the button up or taking the next release as its own.
+TEST_F(FrameTest, APressThatLosesItsReleaseToTheDesktopEndsTheDrag) {
+  HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  Run();
+  host.now += 1000;
+  host.MoveTo(250, 110);
+  host.Press(250, 110);
+  host.MoveTo(260, 120);
+  host.Simple(host::EventType::FocusLost);
+  Run();
+  EXPECT_EQ(RectOf(w).left, 110);
+  EXPECT_EQ(GetCapture(), 0);
+  host.MoveTo(400, 300);
+  Run();
+  EXPECT_EQ(RectOf(w).left, 110) << "the window follows the pointer after the drag ended";
+
+  RECT r = RectOf(w);
+  const int maximize_x = r.right - GetSystemMetrics(SM_CXSIZE) / 2 - 4, button_y = r.top + 10;
+  ASSERT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(maximize_x, button_y)), HTMAXBUTTON);
+  host.now += 1000;
+  host.MoveTo(maximize_x, button_y);
+  host.Press(maximize_x, button_y);
+  host.Simple(host::EventType::FocusLost);
+  Run();
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_FALSE(IsZoomed(w)) << "a press that ended without its release is no click";
+}
+
+// A drag that comes in one burst while a posted message waits is taken into the queue ahead of
+// it, before the press has set the capture: its moves and release are messages of the caption
+// then, and they still carry the window to where the button came up.
+TEST_F(FrameTest, ADragQueuedBeforeTheCaptureStillMovesTheWindow) {
+  HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  Run();
+  host.now += 1000;
+  PostMessage(w, WM_USER, 0, 0);
+  host.MoveTo(250, 110);
+  host.Press(250, 110);
+  host.MoveTo(260, 120);
+  host.MoveTo(300, 115);  // still over the caption
+  host.Release(300, 115);
+  Run();
+  EXPECT_EQ(RectOf(w).left, 150);
+  EXPECT_EQ(RectOf(w).top, 105);
+  EXPECT_EQ(GetCapture(), 0);
+}
+
 TEST_F(FrameTest, TheKeyboardMovesAndSizesInSteps) {
   HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
   Run();

@@ -471,6 +471,25 @@ TEST_F(MenuUse, DraggingFromTheBarToAnItemChoosesItAndAClickElsewhereChoosesNoth
   for (const Heard& h : g_heard) EXPECT_NE(h.message, static_cast<UINT>(WM_COMMAND));
 }
 
+// The same drag off the menu, handed over in one burst: the button is up by the time the menu
+// opens, yet the press opened it, so the release off it closes it all the same.
+TEST_F(MenuUse, ADragOffTheMenuHandedOverInOneBurstClosesIt) {
+  steps_.Add([&] {
+    POINT file = BarItem("File");
+    Mouse(host::EventType::MouseMove, file);
+    Mouse(host::EventType::ButtonDown, file);
+    Mouse(host::EventType::MouseMove, {file.x, file.y + 150});
+    Mouse(host::EventType::MouseMove, {600, 450});
+    Mouse(host::EventType::ButtonUp, {600, 450});
+  });
+  steps_.Add([&] { EXPECT_FALSE(user::MenuIsOpen()) << "the menu waits for another click"; });
+  Run();
+  EXPECT_FALSE(user::MenuIsOpen());
+  ASSERT_FALSE(g_heard.empty());
+  EXPECT_EQ(g_heard.back(), (Heard{WM_MENUSELECT, 0, kClosed, 0}));
+  for (const Heard& h : g_heard) EXPECT_NE(h.message, static_cast<UINT>(WM_COMMAND));
+}
+
 TEST_F(MenuUse, TheBarIsDrawnAndTheScreenComesBackWhenThePopupCloses) {
   gfx::Surface before;
   RECT file{}, bar_item{};
