@@ -10,65 +10,21 @@ sonafile=${1:?usage: sdl_smoke.sh PATH-TO-SONAFILE PATH-TO-X11_PROBE}
 probe=${2:-}
 case $sonafile in /*) ;; *) sonafile=$PWD/$sonafile ;; esac
 
-for tool in Xvfb openbox xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool not installed"
-    exit 77
-  fi
-done
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb_session.sh"
+smoke_require Xvfb openbox xdotool
 if [ -z "$probe" ] || [ ! -x "$probe" ]; then
   echo "SKIPPED: x11_probe was not built (no Xlib headers)"
   exit 77
 fi
-
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/sonafile-smoke-XXXXXX")
-xvfb_pid=
-wm_pid=
-program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-alive() { kill -0 "$1" 2>/dev/null; }
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/program.log" ] && cat "$work/program.log"
-  exit 1
-}
-# until COMMAND...: runs it every 0.1 s until it succeeds, for at most 10 seconds.
-until_true() {
-  tries=0
-  until "$@"; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && return 1
-    sleep 0.1
-  done
-}
-
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-until_true test -s "$work/display" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-until_true "$probe" wm || { cat "$work/openbox.log"; fail "openbox did not start"; }
+smoke_begin smoke
+start_xvfb
+start_openbox "$probe"
 read -r screen_w screen_h <<EOF
 $("$probe" screen)
 EOF
 
-# Sixty records of 256 bytes: Artist at offset 0, Title at 41, zeros elsewhere.
-record() {
-  printf '%s' "$1"; head -c $((41 - ${#1})) /dev/zero
-  printf '%s' "$2"; head -c $((256 - 41 - ${#2})) /dev/zero
-}
+# Sixty records.
 i=0
 while [ $i -lt 60 ]; do
   record "Artist $i" "Title $i"
@@ -76,10 +32,6 @@ while [ $i -lt 60 ]; do
 done >"$work/rock.sfd"
 mkdir -p "$work/windows"
 printf '[SONAFILE]\nWinPos=100 80 640 480\nStatus=0\nConfirmDelete=1\nConfirmSettings=0\n' >"$work/windows/SONAFILE.INI"
-
-# In a sanitizer build, leaks inside the desktop's own libraries are not the program's.
-LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
 
 title="Sonafile - ROCK.SFD"
 window=
@@ -117,7 +69,6 @@ settled_lines() {
   done
   echo "$now"
 }
-ended() { ! alive "$program_pid"; }
 
 cd "$work" || exit 1
 start_program
@@ -188,11 +139,7 @@ alive "$program_pid" || fail "the program ended after Cancel"
 "$probe" close "$window"
 until_true box_shown || fail "the second close asked nothing"
 xdotool key --window "$window" n
-until_true ended || fail "the program did not end after No"
-wait "$program_pid"
-status=$?
-program_pid=
-[ $status -eq 0 ] || fail "the program ended with status $status"
+program_ends "No"
 [ "$(wc -c <rock.sfd)" -eq $((60 * 256)) ] || fail "answered No, the collection was changed"
 echo "Closing asked about the unsaved changes; Cancel kept the program, No ended it."
 
@@ -201,10 +148,6 @@ start_program --scale 2
 set -- $(geometry)
 [ "$3" -eq 1000 ] && [ "$4" -eq 600 ] || fail "at --scale 2 the window is $3x$4, not 1000x600"
 "$probe" close "$window"
-until_true ended || fail "the program at 2x did not end when closed"
-wait "$program_pid"
-status=$?
-program_pid=
-[ $status -eq 0 ] || fail "the program at 2x ended with status $status"
+program_ends "closing it at 2x"
 echo "At --scale 2 the window opened at 1000x600."
 exit 0
