@@ -103,6 +103,11 @@ sleep 0.3
 xdotool key Escape
 sleep 0.3
 [ "$(navy)" -eq 0 ] || fail "after Alt+Space and Escape a menu title of the program stays selected"
+# On a loaded machine the window manager has now and then not taken Alt+Space: the program's own
+# system menu opened, and the Escape only closed its popup. A second Escape leaves that menu, so
+# that the keys below reach the list either way (the list has no use for an Escape).
+xdotool key --window "$window" Escape
+sleep 0.3
 
 # Maximized: the window fills the screen below its title bar, the program's picture all of it.
 "$probe" maximize "$window"
@@ -110,7 +115,8 @@ until_true sh -c "[ \"\$('$probe' geometry $window | cut -d' ' -f3)\" = $screen_
 rows_max=$(settled_lines)
 set -- $(geometry)
 [ "$1" -eq 0 ] && [ $(($2 + $4)) -eq "$screen_h" ] || fail "maximized, the window stands at $*"
-[ "$("$probe" count "$window" 008080)" -eq 0 ] || fail "maximized, the desktop's colour shows inside the window"
+# The picture may still be on its way on a loaded machine; the desktop must be gone once it is.
+until_true sh -c "[ \"\$('$probe' count $window 008080)\" -eq 0 ]" || fail "maximized, the desktop's colour shows inside the window"
 [ "$rows_max" -gt "$rows_before" ] || fail "maximized, the window shows $rows_max lines, no more than the $rows_before at 640x480"
 echo "Maximized: $3x$4 at $1,$2, $rows_max lines of text."
 "$probe" restore "$window"
