@@ -117,10 +117,53 @@ void Region::offset(int dx, int dy) {
 
 Surface::Surface(int w, int h, uint32_t fill) { resize(w, h, fill); }
 
+Surface::Surface(const Surface& o) : w_(o.w_), h_(o.h_), px_(o.data_, o.data_ + static_cast<size_t>(o.w_) * o.h_) {
+  data_ = px_.data();
+}
+
+Surface& Surface::operator=(const Surface& o) {
+  if (this != &o) *this = Surface(o);
+  return *this;
+}
+
+Surface::Surface(Surface&& o) noexcept
+    : w_(o.w_), h_(o.h_), px_(std::move(o.px_)), data_(o.adopted_ ? o.data_ : px_.data()), adopted_(o.adopted_) {
+  o.w_ = o.h_ = 0;
+  o.px_.clear();
+  o.data_ = nullptr;
+  o.adopted_ = false;
+}
+
+Surface& Surface::operator=(Surface&& o) noexcept {
+  if (this == &o) return *this;
+  w_ = o.w_;
+  h_ = o.h_;
+  px_ = std::move(o.px_);
+  adopted_ = o.adopted_;
+  data_ = adopted_ ? o.data_ : px_.data();
+  o.w_ = o.h_ = 0;
+  o.px_.clear();
+  o.data_ = nullptr;
+  o.adopted_ = false;
+  return *this;
+}
+
 void Surface::resize(int w, int h, uint32_t fill) {
   w_ = std::max(0, w);
   h_ = std::max(0, h);
   px_.assign(static_cast<size_t>(w_) * h_, fill);
+  data_ = px_.data();
+  adopted_ = false;
+}
+
+void Surface::adopt(uint32_t* pixels, int w, int h, uint32_t fill) {
+  px_.clear();
+  px_.shrink_to_fit();
+  w_ = std::max(0, w);
+  h_ = std::max(0, h);
+  data_ = pixels;
+  adopted_ = true;
+  for (int y = 0; y < h_; ++y) FillPixels(row(y), static_cast<size_t>(w_), fill);
 }
 
 void Surface::fill(const Rect& r, uint32_t c) {

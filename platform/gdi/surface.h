@@ -62,13 +62,23 @@ class Surface {
  public:
   Surface() = default;
   Surface(int w, int h, uint32_t fill = 0);
+  // A copy has pixels of its own, whoever owns the original's.
+  Surface(const Surface& o);
+  Surface& operator=(const Surface& o);
+  Surface(Surface&& o) noexcept;
+  Surface& operator=(Surface&& o) noexcept;
   int width() const { return w_; }
   int height() const { return h_; }
-  void resize(int w, int h, uint32_t fill = 0);  // contents are not kept
-  uint32_t* row(int y) { return px_.data() + static_cast<size_t>(y) * w_; }
-  const uint32_t* row(int y) const { return px_.data() + static_cast<size_t>(y) * w_; }
-  uint32_t* data() { return px_.data(); }
-  const uint32_t* data() const { return px_.data(); }
+  void resize(int w, int h, uint32_t fill = 0);  // contents are not kept; the pixels are its own
+  // Draws in pixels that someone else owns and keeps valid until the next resize or adopt: w x h
+  // of them, one row after another, filled with `fill`. The host's own picture, so that showing
+  // the screen copies nothing.
+  void adopt(uint32_t* pixels, int w, int h, uint32_t fill);
+  bool adopted() const { return adopted_; }
+  uint32_t* row(int y) { return data_ + static_cast<size_t>(y) * w_; }
+  const uint32_t* row(int y) const { return data_ + static_cast<size_t>(y) * w_; }
+  uint32_t* data() { return data_; }
+  const uint32_t* data() const { return data_; }
   uint32_t get(int x, int y) const { return (x >= 0 && y >= 0 && x < w_ && y < h_) ? row(y)[x] : 0; }
   void set(int x, int y, uint32_t c) { if (x >= 0 && y >= 0 && x < w_ && y < h_) row(y)[x] = c; }
   void fill(const Rect& r, uint32_t c);  // clipped to the surface
@@ -77,6 +87,8 @@ class Surface {
  private:
   int w_ = 0, h_ = 0;
   std::vector<uint32_t> px_;
+  uint32_t* data_ = nullptr;  // px_'s, or the adopted pixels
+  bool adopted_ = false;
 };
 
 // Sets n pixels to one value, eight at a time: the compiler does not widen a plain loop of 32-bit

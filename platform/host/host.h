@@ -56,6 +56,15 @@ class Host {
   virtual bool Open(int w, int h) = 0;
   // Shows the screen; dirty is the part that changed since the last call.
   virtual void Present(const gfx::Surface& screen, const gfx::Rect& dirty) = 0;
+  // The pixels the host shows, w x h in the platform's layout, one row after another, for the
+  // screen to be drawn in directly so that presenting it copies nothing; nullptr where the host
+  // keeps a picture of its own (another size, a scale, another pixel layout). Valid until the next
+  // call, which the platform makes whenever the screen changes size.
+  virtual uint32_t* Framebuffer(int w, int h) {
+    (void)w;
+    (void)h;
+    return nullptr;
+  }
   // Next input event. Waits at most timeout_ms (-1: until one comes). Returns false when no
   // event came in time (a host may also return false sooner; the caller simply waits again). Throws host::Shutdown when the host is ending the run.
   virtual bool WaitEvent(Event& out, int timeout_ms) = 0;

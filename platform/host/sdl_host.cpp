@@ -1,4 +1,7 @@
-// The desktop host: one resizable SDL window whose client area is the platform's screen.
+// The desktop host: one resizable SDL window whose client area is the platform's screen. The
+// window's own picture (SDL's window surface, the X server's shared image) is the screen itself
+// whenever it can be, so that a frame exists once and showing it copies nothing; with a scale,
+// or a window whose pixels are laid out otherwise, the screen is copied into it.
 #include "host/host.h"
 #include "host/sdl_keys.h"
 #include "host/sdl_x11.h"
@@ -19,6 +22,7 @@ class SdlHost final : public Host {
   ~SdlHost() override;
   bool Open(int w, int h) override;
   void Present(const gfx::Surface& screen, const gfx::Rect& dirty) override;
+  uint32_t* Framebuffer(int w, int h) override;
   bool WaitEvent(Event& out, int timeout_ms) override;
   bool PollEvent(Event& out) override;
   uint32_t Ticks() override { return SDL_GetTicks(); }
@@ -37,7 +41,6 @@ class SdlHost final : public Host {
 
  private:
   bool Fail(const char* what);
-  bool EnsureTexture(int w, int h);
   void Show();
   bool Pop(Event& out);
   void Translate(const SDL_Event& e);
@@ -52,9 +55,8 @@ class SdlHost final : public Host {
 
   bool video_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_w_ = 0, texture_h_ = 0;
+  // The pixels handed to the platform as its screen; nullptr while it draws in its own.
+  uint32_t* lent_ = nullptr;
   int requested_scale_ = 0;
   int scale_ = 1;
   bool shown_ = false;
@@ -70,8 +72,6 @@ class SdlHost final : public Host {
 SdlHost::~SdlHost() {
   for (SDL_Cursor*& c : cursors_)
     if (c) SDL_FreeCursor(c);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (video_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -87,10 +87,9 @@ bool SdlHost::Fail(const char* what) {
 bool SdlHost::Open(int w, int h) {
   if (window_) return true;
   error_.clear();
-  // Without this SDL loads the GL stack even for the software renderer: twice the start-up
-  // time, five times the memory, and slower frames.
+  // The window's surface in the X server's own shared memory, not a renderer's: without this SDL
+  // loads the GL stack for it, twice the start-up time, five times the memory.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   // Closing the window is the program's decision (it may ask to save first).
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -116,9 +115,7 @@ bool SdlHost::Open(int w, int h) {
     // Placed for its first size; the place of the larger one is chosen afresh.
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return Fail("SDL could not create a renderer");
-  if (!EnsureTexture(w, h)) return false;
+  if (!SDL_GetWindowSurface(window_)) return Fail("SDL could not give the window its pixels");
   SDL_StartTextInput();
   // To see the desktop take the keyboard (below).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -176,40 +173,53 @@ void SdlHost::SetWindowState(WindowState state) {
   }
 }
 
-bool SdlHost::EnsureTexture(int w, int h) {
-  if (texture_ && texture_w_ == w && texture_h_ == h) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  // XRGB8888 is the platform's own pixel layout, so a frame is copied, never converted.
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  texture_w_ = texture_ ? w : 0;
-  texture_h_ = texture_ ? h : 0;
-  if (!texture_) return Fail("SDL could not create the screen texture");
-  // Scaled, each pixel becomes a block: never smoothed into its neighbours.
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  return true;
+uint32_t* SdlHost::Framebuffer(int w, int h) {
+  // The platform stops drawing in what it was lent before it asks again: the old pixels may go.
+  lent_ = nullptr;
+  if (!window_ || scale_ != 1) return nullptr;
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  // XRGB8888 rows one after another is the platform's own layout; anything else is copied.
+  if (!shown || shown->w != w || shown->h != h || shown->format->format != SDL_PIXELFORMAT_RGB888 ||
+      shown->pitch != w * static_cast<int>(sizeof(uint32_t)) || SDL_MUSTLOCK(shown))
+    return nullptr;
+  lent_ = static_cast<uint32_t*>(shown->pixels);
+  return lent_;
 }
 
 void SdlHost::Show() {
-  SDL_RenderClear(renderer_);
-  SDL_Rect dst{0, 0, texture_w_ * scale_, texture_h_ * scale_};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  // A window whose size changed has no picture until the platform draws it again at that size.
+  SDL_UpdateWindowSurface(window_);
 }
 
 void SdlHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
-  if (!renderer_ || screen.width() <= 0 || screen.height() <= 0) return;
+  if (!window_ || screen.width() <= 0 || screen.height() <= 0) return;
   gfx::Rect part = dirty.intersect(screen.bounds());
-  if (!texture_ || texture_w_ != screen.width() || texture_h_ != screen.height()) {
-    if (!EnsureTexture(screen.width(), screen.height())) return;
-    part = screen.bounds();  // a new texture holds nothing yet
-  }
   if (part.empty() && shown_) return;  // nothing new to show
-  if (!part.empty()) {
-    SDL_Rect r{part.left, part.top, part.width(), part.height()};
-    SDL_UpdateTexture(texture_, &r, screen.row(part.top) + part.left,
-                      screen.width() * static_cast<int>(sizeof(uint32_t)));
+  const int k = scale_;
+  if (!(lent_ && screen.data() == lent_)) {
+    // The screen is the platform's own: copied into the window's picture, each pixel a block of
+    // k x k, never smoothed into its neighbours.
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.data()), screen.width(),
+                                                             screen.height(), 32, screen.width() * 4,
+                                                             SDL_PIXELFORMAT_RGB888);
+    if (!shown || !source) {
+      if (source) SDL_FreeSurface(source);
+      return;
+    }
+    if (!shown_) part = screen.bounds();
+    SDL_Rect from{part.left, part.top, part.width(), part.height()};
+    SDL_Rect to{part.left * k, part.top * k, part.width() * k, part.height() * k};
+    if (k == 1)
+      SDL_BlitSurface(source, &from, shown, &to);
+    else
+      SDL_BlitScaled(source, &from, shown, &to);
+    SDL_FreeSurface(source);
   }
-  Show();
+  if (!part.empty()) {
+    SDL_Rect r{part.left * k, part.top * k, part.width() * k, part.height() * k};
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  }
   if (!shown_) {
     // Shown only once there is a picture, so the user never sees an empty window.
     SDL_ShowWindow(window_);
@@ -282,7 +292,7 @@ void SdlHost::Translate(const SDL_Event& e) {
           Queue(ev, t);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          if (texture_) Show();
+          if (shown_) Show();
           ev.type = EventType::Expose;
           Queue(ev, t);
           break;

@@ -3,7 +3,6 @@
 // host's own events (close, resize, expose). Events are taken from the host one at a time, as
 // the queue needs them, so that what a message's handler changes (the capture, the focus, a
 // window shown) applies to the input that follows it.
-#include "gdi/gdi_internal.h"
 #include "user/window_manager.h"
 
 #include <algorithm>
@@ -277,8 +276,7 @@ void HostPlaced(const host::Event& e) {
 void HostResize(int width, int height) {
   State& s = S();
   if (width <= 0 || height <= 0) return;
-  gdi::ForgetErasedBackground();
-  s.screen.resize(width, height, gfx::PixelFromColorref(s.sys_colors[COLOR_BACKGROUND]));
+  SizeScreen(width, height, gfx::PixelFromColorref(s.sys_colors[COLOR_BACKGROUND]));
   if (Window* desk = W(s.desktop)) {
     desk->rect = s.screen.bounds();
     desk->client = {0, 0, width, height};

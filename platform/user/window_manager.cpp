@@ -117,8 +117,7 @@ bool Initialize(host::Host* h, int width, int height) {
   if (!h->Open(width, height)) return false;
   State& s = S();
   s.host = h;
-  gdi::ForgetErasedBackground();
-  s.screen.resize(width, height, 0);
+  SizeScreen(width, height, 0);
   s.dirty = s.screen.bounds();
   s.initialized = true;
   s.viewport = s.screen.bounds();
@@ -166,6 +165,16 @@ void Reset() {
 host::Host* CurrentHost() { return S().host; }
 
 gfx::Surface& Screen() { return S().screen; }
+
+void SizeScreen(int width, int height, uint32_t fill) {
+  State& s = S();
+  gdi::ForgetErasedBackground();
+  uint32_t* shown = s.host ? s.host->Framebuffer(width, height) : nullptr;
+  if (shown)
+    s.screen.adopt(shown, width, height, fill);
+  else
+    s.screen.resize(width, height, fill);
+}
 
 void MarkSurfaceDirty(const gfx::Rect& r) {
   State& s = S();

@@ -1,6 +1,5 @@
 // Where windows are: rectangles, the Z order, visible regions, moving, sizing, showing, hiding,
 // minimizing and maximizing, and the repainting that each change makes necessary.
-#include "gdi/gdi_internal.h"
 #include "user/window_manager.h"
 
 #include <algorithm>
@@ -383,10 +382,8 @@ void HostWindowPlaced(Window* w, const gfx::Rect& old_rect) {
           o->normal = o->normal.offset(dx, dy);
         }
   s.viewport = r;
-  if (sized && r.width() > 0 && r.height() > 0) {
-    gdi::ForgetErasedBackground();
-    s.screen.resize(r.width(), r.height(), gfx::PixelFromColorref(s.sys_colors[COLOR_BACKGROUND]));
-  }
+  if (sized && r.width() > 0 && r.height() > 0)
+    SizeScreen(r.width(), r.height(), gfx::PixelFromColorref(s.sys_colors[COLOR_BACKGROUND]));
   // The picture is the same after a move that took everything along; any other change is
   // drawn again whole.
   if (sized || !carry) {
