@@ -10,6 +10,7 @@
 #include "kernel/kernel_internal.h"
 
 #include <fontconfig/fontconfig.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cctype>
@@ -574,13 +575,15 @@ int Enumerate(const char* face_name, FONTENUMPROC proc, LPARAM data) {
 
 void PrepareInBackground() {
   if (the_catalog || preparation) return;
-  // fontconfig reads its configuration here, before the host starts: the window system's set-up
-  // may switch the process locale for a moment, which the configuration's parser must not see.
-  FcConfig* config = FcInitLoadConfigAndFonts();
   try {
-    preparation = new std::thread([config] {
+    preparation = new std::thread([] {
+      // The window system's set-up switches the process's locale for a moment (SDL's keyboard
+      // set-up, around the X input method); fontconfig's parser keeps the C locale of this thread
+      // of its own throughout. (Nothing that runs meanwhile changes the environment.)
+      locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+      if (c_locale) uselocale(c_locale);
       try {
-        Catalog& c = *(the_catalog = new Catalog(BuildCatalog(config)));
+        Catalog& c = *(the_catalog = new Catalog(BuildCatalog(FcInitLoadConfigAndFonts())));
         // What a program asks for first: the stock fonts, every face, and the first face's sizes.
         for (int index : {SYSTEM_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT}) MakeStockFont(index, nullptr);
         EnumerateFonts(nullptr, KeepGoing, 0);
@@ -588,10 +591,13 @@ void PrepareInBackground() {
       } catch (...) {
         // Whatever was not made here is made when it is first asked for.
       }
+      if (c_locale) {
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(c_locale);
+      }
     });
   } catch (...) {
     // No thread: the fonts are made as they are asked for.
-    if (!the_catalog) the_catalog = new Catalog(BuildCatalog(config));
   }
 }
 
