@@ -60,6 +60,7 @@ class SdlHost final : public Host {
   int requested_scale_ = 0;
   int scale_ = 1;
   bool shown_ = false;
+  int unshown_cursor_ = -1;  // the last Cursor asked for before the window showed; -1: none
   bool placed_ = false;  // the platform gave the window a place while it was hidden
   int placed_x_ = 0, placed_y_ = 0;
   int replace_moves_ = 0;  // moves after the first show that may still be the frame's doing
@@ -224,6 +225,7 @@ void SdlHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
     // Shown only once there is a picture, so the user never sees an empty window.
     SDL_ShowWindow(window_);
     shown_ = true;
+    if (unshown_cursor_ >= 0) SetCursor(static_cast<Cursor>(unshown_cursor_));
     // A window manager places a new window's frame where the window was to be, so its area
     // lands lower by the caption, and every start would creep down the screen. Once the frame
     // is known (below), the place is asked for again.
@@ -438,6 +440,13 @@ void SdlHost::SetIcon(const gfx::Surface& icon) {
 
 void SdlHost::SetCursor(Cursor c) {
   if (!video_) return;
+  // Nobody sees the pointer over a window not yet shown; finding a themed cursor takes the X
+  // library a search of the icon folders, so the start (an hourglass while the file loads) does
+  // not wait for one. The last one asked for is set when the window shows.
+  if (!shown_) {
+    unshown_cursor_ = static_cast<int>(c);
+    return;
+  }
   static const SDL_SystemCursor kSystem[] = {
       SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_WAIT,     SDL_SYSTEM_CURSOR_IBEAM,
       SDL_SYSTEM_CURSOR_SIZEALL,  SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_SIZEWE,
