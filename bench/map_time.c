@@ -4,7 +4,8 @@
 
      map_time PROGRAM [ARGUMENTS...]
 
-   Prints the milliseconds, then ends the program (SIGTERM, and SIGKILL if it lingers). Meant for
+   Prints the milliseconds and, once the program has stood shown for a moment, the most memory it
+   held (its peak resident set, in KiB), then ends it (SIGTERM, and SIGKILL if it lingers). Meant for
    an X server without a window manager (Xvfb), where the program's own window is the first
    top-level window to be mapped; under a window manager the first map is the frame it puts
    around the window. Exit status 1 when the program ended, or nothing was mapped within 30 s. */
@@ -14,6 +15,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,14 +26,16 @@ static double now_ms(void) {
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
-static void end_child(pid_t child) {
+/* Ends the child; its peak resident set in KiB, or -1. */
+static long end_child(pid_t child) {
+  struct rusage usage;
   kill(child, SIGTERM);
   for (int i = 0; i < 200; ++i) {
-    if (waitpid(child, NULL, WNOHANG) == child) return;
+    if (wait4(child, NULL, WNOHANG, &usage) == child) return usage.ru_maxrss;
     usleep(10000);
   }
   kill(child, SIGKILL);
-  waitpid(child, NULL, 0);
+  return wait4(child, NULL, 0, &usage) == child ? usage.ru_maxrss : -1;
 }
 
 int main(int argc, char** argv) {
@@ -58,16 +62,17 @@ int main(int argc, char** argv) {
     fprintf(stderr, "map_time: cannot start %s\n", argv[1]);
     _exit(127);
   }
-  int status = 1;
   struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
   for (;;) {
     while (XPending(display)) {
       XEvent e;
       XNextEvent(display, &e);
       if (e.type == MapNotify && !e.xmap.override_redirect) {
-        printf("%.1f\n", now_ms() - start);
-        status = 0;
-        goto done;
+        const double mapped = now_ms() - start;
+        usleep(300000); /* the first picture shown, and whatever the program does right after */
+        printf("%.1f %ld\n", mapped, end_child(child));
+        XCloseDisplay(display);
+        return 0;
       }
     }
     if (waitpid(child, NULL, WNOHANG) == child) {
@@ -85,5 +90,5 @@ int main(int argc, char** argv) {
 done:
   end_child(child);
   XCloseDisplay(display);
-  return status;
+  return 1;
 }
