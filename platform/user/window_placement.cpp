@@ -382,6 +382,9 @@ void HostWindowPlaced(Window* w, const gfx::Rect& old_rect) {
           o->normal = o->normal.offset(dx, dy);
         }
   s.viewport = r;
+  // The host window first, so that the screen can be drawn in the host's picture of the new size.
+  const bool tell_host = !s.placing_from_host && s.host && r.width() > 0 && r.height() > 0;
+  if (tell_host) s.host->PlaceWindow(r);
   if (sized && r.width() > 0 && r.height() > 0)
     SizeScreen(r.width(), r.height(), gfx::PixelFromColorref(s.sys_colors[COLOR_BACKGROUND]));
   // The picture is the same after a move that took everything along; any other change is
@@ -391,7 +394,6 @@ void HostWindowPlaced(Window* w, const gfx::Rect& old_rect) {
     s.dirty = s.screen.bounds();
   }
   RefreshDCs();
-  if (!s.placing_from_host && s.host && r.width() > 0 && r.height() > 0) s.host->PlaceWindow(r);
 }
 
 void FitHostWindowToPopups() {
