@@ -288,6 +288,19 @@ void HostResize(int width, int height) {
   s.dirty = s.screen.bounds();
 }
 
+// A host that lends the screen its picture makes that picture anew whenever its window's size is
+// reported, even an unchanged one: the screen moves into the new one and is drawn again whole.
+void FollowHostPicture() {
+  State& s = S();
+  if (!s.host) return;
+  uint32_t* shown = s.host->Framebuffer(s.screen.width(), s.screen.height());
+  if (shown == s.screen.data() || (!shown && !s.screen.adopted())) return;
+  SizeScreen(s.screen.width(), s.screen.height(), gfx::PixelFromColorref(s.sys_colors[COLOR_BACKGROUND]));
+  InvalidateSubtree(W(s.desktop));
+  RefreshDCs();
+  s.dirty = s.screen.bounds();
+}
+
 void Convert(const host::Event& e) {
   State& s = S();
   switch (e.type) {
@@ -316,6 +329,7 @@ void Convert(const host::Event& e) {
         HostPlaced(e);
       else
         HostResize(e.w, e.h);
+      FollowHostPicture();
       break;
     case host::EventType::Moved:
     case host::EventType::State:
