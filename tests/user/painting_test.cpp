@@ -125,6 +125,44 @@ TEST_F(PaintTest, OpaqueTextOverTheErasedBackgroundCoversWhateverWasDrawnThereFi
   DeleteObject(red);
 }
 
+// The screen drawn in the host's own picture: whatever is drawn lands there, and when the host
+// makes its picture anew (its window was resized, even to the same size) or stops lending one,
+// the screen follows and everything is drawn again.
+TEST_F(PaintTest, AScreenInTheHostsPictureFollowsItAndIsDrawnAgainWhole) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 10, 10, 100, 80);
+  Run();
+  auto resized = [&] {
+    host::Event e;
+    e.type = host::EventType::Resize;
+    e.w = kScreenW;
+    e.h = kScreenH;
+    host.Push(e);
+    Run();
+  };
+  std::vector<uint32_t> first(static_cast<size_t>(kScreenW) * kScreenH, 0x123456), second = first;
+  host.picture = &first;
+  host.picture_w = kScreenW;
+  host.picture_h = kScreenH;
+  resized();
+  EXPECT_EQ(user::Screen().data(), first.data());
+  EXPECT_EQ(first[static_cast<size_t>(50) * kScreenW + 50], kWhite) << "the window is drawn in the host's picture";
+
+  host.picture = &second;  // made anew, at the same size
+  resized();
+  EXPECT_EQ(user::Screen().data(), second.data());
+  EXPECT_EQ(second[static_cast<size_t>(50) * kScreenW + 50], kWhite);
+
+  host.picture = nullptr;  // no picture to lend any more: the screen has pixels of its own
+  resized();
+  EXPECT_NE(user::Screen().data(), second.data());
+  EXPECT_EQ(Pixel(50, 50), kWhite);
+  // A copy of the screen is a picture of its own too.
+  gfx::Surface copy = user::Screen();
+  EXPECT_NE(copy.data(), user::Screen().data());
+  EXPECT_EQ(copy.get(50, 50), kWhite);
+  DestroyWindow(w);
+}
+
 TEST_F(PaintTest, PaintComesAfterPostedMessagesAndThePresentFollows) {
   HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
   Run();

@@ -43,6 +43,12 @@ class TestHost : public host::Host {
   void SetClipboardText(const std::string& utf8) override { clipboard = utf8; }
   std::string ClipboardText() override { return clipboard; }
   const char* Name() const override { return "test"; }
+  // A host may lend the platform its own picture to draw the screen in.
+  uint32_t* Framebuffer(int w, int h) override {
+    return picture && picture_w == w && picture_h == h ? picture->data() : nullptr;
+  }
+  std::vector<uint32_t>* picture = nullptr;
+  int picture_w = 0, picture_h = 0;
 
   // Input, stamped with the clock as it stands.
   void Push(host::Event e) {
