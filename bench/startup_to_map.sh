@@ -1,15 +1,16 @@
 #!/bin/sh
-# Start-up as a user sees it: the time from starting the program to its window being mapped on
-# the X server, under Xvfb (1280 x 1024, no window manager), beside the floor, a plain SDL
-# program that only opens a window of the same size. Each is started RUNS times (default 20);
-# prints the fastest, the median and the slowest in milliseconds.
+# Start-up as a user sees it: the time from starting the program with a collection of 1000
+# records to its window being mapped on the X server, under Xvfb (1280 x 1024, no window
+# manager), beside the floor, a plain SDL program that only opens a window of the same size.
+# Each is started RUNS times (default 20); prints the fastest, the median and the slowest in
+# milliseconds, and the median of the most memory each held once shown (peak resident set).
 #
 #   bench/startup_to_map.sh BUILD-DIR [RUNS]
 set -u
 build=${1:?usage: startup_to_map.sh BUILD-DIR [RUNS]}
 runs=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in "$build/sonafile" "$build/bench/map_time" "$build/bench/sdl_floor"; do
+for tool in "$build/sonafile" "$build/sfdtool" "$build/bench/map_time" "$build/bench/sdl_floor"; do
   [ -x "$tool" ] || { echo "missing $tool (build with -DSONAFILE_BENCH=ON, and Xlib installed)"; exit 1; }
 done
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed"; exit 1; }
@@ -32,21 +33,33 @@ while [ ! -s "$work/display" ]; do
 done
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY SDL_VIDEODRIVER=x11 SONAFILE_WINDIR="$work/windows"
-cp "$here/../tests/fixtures/rock.sfd" "$work/rock.sfd"
+# A full collection: 1000 records with every field filled, made by the program's own tool.
+awk 'BEGIN {
+  print "Artist,Title,Label,Class,Format,Sort Name,Year,Keywords"
+  for (i = 1; i <= 1000; i++)
+    printf "The Long Named Artist %d,An Album Title That Is Quite Long %d,Record Label %d,Jazz,Compact Disc,Artist %d,%d,\"live, remastered, %d\"\n",
+           i, i, i % 40, i, 1950 + i % 70, i
+}' >"$work/full.csv"
+"$build/sfdtool" import "$work/full.csv" -o "$work/full.sfd" >/dev/null || { echo "the collection could not be made"; exit 1; }
 
-measure() {
-  name=$1
-  shift
-  : >"$work/times"
-  i=0
-  while [ $i -lt "$runs" ]; do
-    "$build/bench/map_time" "$@" >>"$work/times" || { echo "$name: no window"; return; }
-    i=$((i + 1))
-  done
-  sort -n "$work/times" | awk -v name="$name" '{ t[NR] = $1 } END {
-    printf "%-28s fastest %6.1f ms   median %6.1f ms   slowest %6.1f ms   (%d runs)\n",
-           name, t[1], (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2), t[NR], NR }'
+# The subjects take turns, run after run, so that a change in the machine's load falls on all.
+run() {
+  "$build/bench/map_time" "$@" || { echo "no window from $*" >&2; echo "nan nan"; }
 }
-measure "sdl_floor (960x768)" "$build/bench/sdl_floor" 960 768
-measure "sonafile rock.sfd" "$build/sonafile" "$work/rock.sfd"
-measure "sonafile --desktop rock.sfd" "$build/sonafile" --desktop "$work/rock.sfd"
+i=0
+: >"$work/floor" ; : >"$work/window" ; : >"$work/desktop"
+while [ $i -lt "$runs" ]; do
+  run "$build/bench/sdl_floor" 960 768 >>"$work/floor"
+  run "$build/sonafile" "$work/full.sfd" >>"$work/window"
+  run "$build/sonafile" --desktop "$work/full.sfd" >>"$work/desktop"
+  i=$((i + 1))
+done
+report() {
+  median_rss=$(sort -n -k2 "$2" | awk '{ m[NR] = $2 } END { print m[int((NR + 1) / 2)] }')
+  sort -n "$2" | awk -v name="$1" -v rss="$median_rss" '{ t[NR] = $1 } END {
+    printf "%-30s fastest %6.1f ms   median %6.1f ms   slowest %6.1f ms   peak memory %6.1f MiB   (%d runs)\n",
+           name, t[1], (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2), t[NR], rss / 1024, NR }'
+}
+report "sdl_floor (960x768)" "$work/floor"
+report "sonafile full.sfd" "$work/window"
+report "sonafile --desktop full.sfd" "$work/desktop"
