@@ -179,12 +179,6 @@ int ScaleSetting() {
 }
 
 int RunInWindow(const Options& o, const Program& program) {
-  // The fonts are found and measured while the window system starts; nothing runs on that
-  // thread any more once this returns.
-  gdi::PrepareFonts();
-  struct FontsReady {
-    ~FontsReady() { gdi::FinishPreparingFonts(); }
-  } fonts_ready;
   std::unique_ptr<host::Host> sdl = host::CreateSdlHost();
   sdl->RequestScale(o.scale > 0 ? o.scale : ScaleSetting());
   if (!sdl->Open(o.width, o.height)) {
