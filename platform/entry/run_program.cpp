@@ -179,7 +179,12 @@ int ScaleSetting() {
 }
 
 int RunInWindow(const Options& o, const Program& program) {
-  std::unique_ptr<host::Host> sdl = host::CreateSdlHost();
+  // The fonts are found and measured on a thread of their own while the window is made and the
+  // window manager starts; nothing runs on that thread any more once this returns.
+  struct FontsReady {
+    ~FontsReady() { gdi::FinishPreparingFonts(); }
+  } fonts_ready;
+  std::unique_ptr<host::Host> sdl = host::CreateSdlHost([] { gdi::PrepareFonts(); });
   sdl->RequestScale(o.scale > 0 ? o.scale : ScaleSetting());
   if (!sdl->Open(o.width, o.height)) {
     std::cerr << DisplayName(program.name, false) << " cannot open a window: " << sdl->Error()

@@ -10,6 +10,7 @@
 #include "kernel/kernel_internal.h"
 
 #include <fontconfig/fontconfig.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 namespace gdi::fonts {
@@ -229,9 +231,21 @@ Catalog BuildCatalog(FcConfig* config) {
   return c;
 }
 
+// Built once, by the first font call or by the preparation thread; everything the catalog and the
+// glyph cache hold is touched only by that thread until it has been joined.
+Catalog* the_catalog = nullptr;
+std::thread* preparation = nullptr;
+
 Catalog& TheCatalog() {
-  static Catalog* catalog = new Catalog(BuildCatalog(FcInitLoadConfigAndFonts()));
-  return *catalog;
+  if (!the_catalog) the_catalog = new Catalog(BuildCatalog(FcInitLoadConfigAndFonts()));
+  return *the_catalog;
+}
+
+void AwaitPreparation() {
+  if (!preparation) return;
+  preparation->join();
+  delete preparation;
+  preparation = nullptr;
 }
 
 int ScaleRound(long long units, int em, int units_per_em) {
@@ -472,9 +486,7 @@ void DescribeFor(const Face& face, const RealizedFont& f, LOGFONT& lf) {
   std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", face.name.c_str());
 }
 
-}  // namespace
-
-const RealizedFont* Realize(const LOGFONT& logfont) {
+const RealizedFont* RealizeFont(const LOGFONT& logfont) {
   size_t face_index = ResolveFace(logfont);
   const Face& face = TheCatalog().faces[face_index];
   Style st = StyleOf(logfont);
@@ -482,7 +494,7 @@ const RealizedFont* Realize(const LOGFONT& logfont) {
   return &Build(face_index, StrikeGeometry(face, ChooseStrike(face_index, logfont, st)), st);
 }
 
-const RealizedFont* StockFont(int index, LOGFONT* logfont) {
+const RealizedFont* MakeStockFont(int index, LOGFONT* logfont) {
   const Catalog& c = TheCatalog();
   size_t face_index = 0;
   Strike strike = c.faces[0].strikes.front();  // the 8-point display strike
@@ -506,7 +518,7 @@ const RealizedFont* StockFont(int index, LOGFONT* logfont) {
   return &f;
 }
 
-int Enumerate(const char* face_name, FONTENUMPROC proc, LPARAM data) {
+int EnumerateFonts(const char* face_name, FONTENUMPROC proc, LPARAM data) {
   if (!proc) return 0;
   const Catalog& c = TheCatalog();
   int result = 1;
@@ -541,5 +553,53 @@ int Enumerate(const char* face_name, FONTENUMPROC proc, LPARAM data) {
   }
   return result;
 }
+
+int KeepGoing(const LOGFONT*, const TEXTMETRIC*, int, LPARAM) { return 1; }
+
+}  // namespace
+
+const RealizedFont* Realize(const LOGFONT& logfont) {
+  AwaitPreparation();
+  return RealizeFont(logfont);
+}
+
+const RealizedFont* StockFont(int index, LOGFONT* logfont) {
+  AwaitPreparation();
+  return MakeStockFont(index, logfont);
+}
+
+int Enumerate(const char* face_name, FONTENUMPROC proc, LPARAM data) {
+  AwaitPreparation();
+  return EnumerateFonts(face_name, proc, data);
+}
+
+void PrepareInBackground() {
+  if (the_catalog || preparation) return;
+  try {
+    preparation = new std::thread([] {
+      // fontconfig's parser keeps the C locale of this thread of its own, whatever the process's
+      // locale becomes meanwhile.
+      locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+      if (c_locale) uselocale(c_locale);
+      try {
+        Catalog& c = *(the_catalog = new Catalog(BuildCatalog(FcInitLoadConfigAndFonts())));
+        // What a program asks for first: the stock fonts, every face, and the first face's sizes.
+        for (int index : {SYSTEM_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT}) MakeStockFont(index, nullptr);
+        EnumerateFonts(nullptr, KeepGoing, 0);
+        if (!c.faces.empty()) EnumerateFonts(c.faces.front().name.c_str(), KeepGoing, 0);
+      } catch (...) {
+        // Whatever was not made here is made when it is first asked for.
+      }
+      if (c_locale) {
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(c_locale);
+      }
+    });
+  } catch (...) {
+    // No thread: the fonts are made as they are asked for.
+  }
+}
+
+void FinishPreparation() { AwaitPreparation(); }
 
 }  // namespace gdi::fonts

@@ -39,6 +39,12 @@ const RealizedFont* StockFont(int index, LOGFONT* logfont);
 // proc returns 0; returns proc's last result, 1 when proc was never called.
 int Enumerate(const char* face, FONTENUMPROC proc, LPARAM data);
 
+// Looks up the installed fonts and measures the fonts a program asks for first on a thread of
+// its own, so that this overlaps the host's start; the first font call above waits for it.
+// FinishPreparation waits without asking for anything (before the process ends).
+void PrepareInBackground();
+void FinishPreparation();
+
 // The pixel height of a size in points at a resolution: points * dpi / 72, rounded.
 inline int PointsToPixels(int points, int dpi) { return (points * dpi + 36) / 72; }
 

@@ -47,6 +47,12 @@ void EraseBackground(HDC dc, const RECT& r, HBRUSH brush);
 void NoteSurfaceWritten(const gfx::Surface* surface, const gfx::Rect& changed);
 void ForgetErasedBackground();
 
+// Fonts: the installed fonts are looked up and the first fonts measured on a thread of their own
+// (while the host makes its window), instead of at the first font call, which waits for them.
+// FinishPreparingFonts waits for that thread; call it before leaving when the program never ran.
+void PrepareFonts();
+void FinishPreparingFonts();
+
 // The screen's resolution: 96 dots per inch.
 constexpr int kScreenDpi = 96;
 

@@ -326,6 +326,9 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
   return ExtTextOut(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
 }
 
+void gdi::PrepareFonts() { fonts::PrepareInBackground(); }
+void gdi::FinishPreparingFonts() { fonts::FinishPreparation(); }
+
 int EnumFonts(HDC dc, LPCSTR face, FONTENUMPROC proc, LPARAM data) {
   if (dc && !FindDC(dc)) return 0;
   return fonts::Enumerate(face, proc, data);

@@ -5,6 +5,7 @@
 #include "gdi/surface.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -114,6 +115,9 @@ constexpr uint32_t kIconTransparent = 0xFF000000;
 // script is done, or a test is over); the platform's entry catches it.
 struct Shutdown {};
 
-std::unique_ptr<Host> CreateSdlHost();
+// started, if given, is called once SDL's video has started and before the window is made, so
+// that work needing no window can go on meanwhile (SDL's start may fork a helper: nothing else
+// may run on another thread before then).
+std::unique_ptr<Host> CreateSdlHost(std::function<void()> started = {});
 
 }  // namespace host

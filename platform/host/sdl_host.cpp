@@ -19,6 +19,7 @@ namespace {
 
 class SdlHost final : public Host {
  public:
+  explicit SdlHost(std::function<void()> started) : started_(std::move(started)) {}
   ~SdlHost() override;
   bool Open(int w, int h) override;
   void Present(const gfx::Surface& screen, const gfx::Rect& dirty) override;
@@ -53,6 +54,7 @@ class SdlHost final : public Host {
   }
   int ChooseScale() const;
 
+  std::function<void()> started_;
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   // The pixels handed to the platform as its screen; nullptr while it draws in its own.
@@ -97,6 +99,7 @@ bool SdlHost::Open(int w, int h) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL could not start its video");
   video_ = true;
+  if (started_) started_();
   // Without a display SDL quietly takes a window-less driver, and the program would run unseen;
   // only a driver asked for by name may be one of those.
   const char* chosen = SDL_GetCurrentVideoDriver();
@@ -473,6 +476,6 @@ std::string SdlHost::ClipboardText() {
 
 }  // namespace
 
-std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
+std::unique_ptr<Host> CreateSdlHost(std::function<void()> started) { return std::make_unique<SdlHost>(std::move(started)); }
 
 }  // namespace host

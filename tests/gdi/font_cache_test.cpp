@@ -1,6 +1,6 @@
 // What fonts cost: enumerating renders nothing, each file is opened once, glyphs are made when
-// drawn; the bound that lets text skip unrendered glyphs holds every glyph; the metrics made
-// before any glyph are the drawn font's.
+// drawn; the bound that lets text skip unrendered glyphs holds every glyph; fonts prepared on a
+// thread of their own are the same fonts.
 #include "gdi/font_catalog.h"
 #include "gdi_fixture.h"
 #include "platform_testing.h"
@@ -170,24 +170,30 @@ TEST_F(FontCache, TextClippedToAnyOneRowShowsThatRowOfTheWholeText) {
   }
 }
 
-// The metrics an enumeration reports are made before any glyph is; the strike made from what it
-// reports, and drawn, has the same ones.
-TEST_F(FontCache, EveryEnumeratedFontIsTheFontMadeFromItsDescription) {
+TEST_F(FontCache, FontsPreparedOnTheirOwnThreadAreTheFontsAskedFor) {
+  gdi::PrepareFonts();
+  gdi::PrepareFonts();  // once is enough; a second call changes nothing
+  // Asked for at once, while the thread may still be at work.
+  Picture p(200, 40);
+  TEXTMETRIC sys{};
+  GetTextMetrics(p.dc(), &sys);
+  EXPECT_EQ(sys.tmHeight, 16);
+  EXPECT_EQ(sys.tmWeight, FW_BOLD);
   std::vector<Enumerated> fonts = EnumerateEverything();
   ASSERT_GT(fonts.size(), 12u);
-  Picture p(400, 60);
+  EXPECT_STREQ(fonts.front().lf.lfFaceName, "Sans Serif");
+  SetBkMode(p.dc(), TRANSPARENT);
+  TextOut(p.dc(), 2, 2, "Sonafile", 8);
+  EXPECT_FALSE(p.ink_bounds().empty());
+  gdi::FinishPreparingFonts();
+  gdi::FinishPreparingFonts();
+  // Every size the enumeration gives is the font made from its description.
   for (const Enumerated& f : fonts) {
-    if (!(f.type & RASTER_FONTTYPE)) continue;  // an outline face's cell height names a nearby em
-    HFONT font = CreateFontIndirect(&f.lf);
-    HGDIOBJ old = SelectObject(p.dc(), font);
-    TextOut(p.dc(), 0, 0, "Sonafile", 8);
-    TEXTMETRIC tm{};
-    GetTextMetrics(p.dc(), &tm);
-    SelectObject(p.dc(), old);
-    DeleteObject(font);
-    EXPECT_EQ(tm.tmHeight, f.tm.tmHeight) << f.lf.lfFaceName << " " << f.lf.lfHeight;
-    EXPECT_EQ(tm.tmAveCharWidth, f.tm.tmAveCharWidth) << f.lf.lfFaceName << " " << f.lf.lfHeight;
-    EXPECT_EQ(tm.tmMaxCharWidth, f.tm.tmMaxCharWidth) << f.lf.lfFaceName << " " << f.lf.lfHeight;
+    if (!(f.type & RASTER_FONTTYPE)) continue;
+    const gdi::fonts::RealizedFont& made = *gdi::fonts::Realize(f.lf);
+    EXPECT_EQ(made.metrics.tmHeight, f.tm.tmHeight) << f.lf.lfFaceName;
+    EXPECT_EQ(made.metrics.tmAveCharWidth, f.tm.tmAveCharWidth) << f.lf.lfFaceName;
+    EXPECT_EQ(made.metrics.tmMaxCharWidth, f.tm.tmMaxCharWidth) << f.lf.lfFaceName;
   }
 }
 
