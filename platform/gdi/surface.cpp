@@ -156,14 +156,13 @@ void Surface::resize(int w, int h, uint32_t fill) {
   adopted_ = false;
 }
 
-void Surface::adopt(uint32_t* pixels, int w, int h, uint32_t fill) {
+void Surface::adopt(uint32_t* pixels, int w, int h) {
   px_.clear();
   px_.shrink_to_fit();
   w_ = std::max(0, w);
   h_ = std::max(0, h);
   data_ = pixels;
   adopted_ = true;
-  for (int y = 0; y < h_; ++y) FillPixels(row(y), static_cast<size_t>(w_), fill);
 }
 
 void Surface::fill(const Rect& r, uint32_t c) {

@@ -71,9 +71,9 @@ class Surface {
   int height() const { return h_; }
   void resize(int w, int h, uint32_t fill = 0);  // contents are not kept; the pixels are its own
   // Draws in pixels that someone else owns and keeps valid until the next resize or adopt: w x h
-  // of them, one row after another, filled with `fill`. The host's own picture, so that showing
-  // the screen copies nothing.
-  void adopt(uint32_t* pixels, int w, int h, uint32_t fill);
+  // of them, one row after another, as their owner left them. The host's own picture, so that
+  // showing the screen copies nothing.
+  void adopt(uint32_t* pixels, int w, int h);
   bool adopted() const { return adopted_; }
   uint32_t* row(int y) { return data_ + static_cast<size_t>(y) * w_; }
   const uint32_t* row(int y) const { return data_ + static_cast<size_t>(y) * w_; }

@@ -170,8 +170,11 @@ void SizeScreen(int width, int height, uint32_t fill) {
   State& s = S();
   gdi::ForgetErasedBackground();
   uint32_t* shown = s.host ? s.host->Framebuffer(width, height) : nullptr;
+  // The host's picture is not filled first: every window is drawn again after a change of size
+  // before anything is shown, and a fresh picture untouched costs nothing (the window is often
+  // sized again before its first frame).
   if (shown)
-    s.screen.adopt(shown, width, height, fill);
+    s.screen.adopt(shown, width, height);
   else
     s.screen.resize(width, height, fill);
 }

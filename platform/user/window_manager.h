@@ -247,8 +247,9 @@ void FitHostWindowToPopups();
 // Surface pixels <-> screen coordinates: they differ by the viewport's corner.
 gfx::Rect ScreenToSurface(const gfx::Rect& r);
 void MarkSurfaceDirty(const gfx::Rect& surface_rect);
-// Gives the screen a new size, filled with one colour: in the host's own picture when the host
-// offers one of that size, so that presenting copies nothing, else in memory of its own.
+// Gives the screen a new size: in the host's own picture when the host offers one of that size,
+// so that presenting copies nothing, else in memory of its own filled with `fill`. The caller has
+// every window drawn again.
 void SizeScreen(int width, int height, uint32_t fill);
 
 // Icons (cursor_icon.cpp).
