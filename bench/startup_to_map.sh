@@ -4,6 +4,8 @@
 # manager), beside the floor, a plain SDL program that only opens a window of the same size.
 # Each is started RUNS times (default 20); prints the fastest, the median and the slowest in
 # milliseconds, and the median of the most memory each held once shown (peak resident set).
+# They run with a session bus of their own, as on a desktop; the program is measured once more
+# without one, where SDL's start forks D-Bus's launcher first.
 #
 #   bench/startup_to_map.sh BUILD-DIR [RUNS]
 set -u
@@ -17,7 +19,9 @@ command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed"; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sonafile-map-XXXXXX")
 xvfb_pid=
+bus_pid=
 cleanup() {
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -33,6 +37,14 @@ while [ ! -s "$work/display" ]; do
 done
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY SDL_VIDEODRIVER=x11 SONAFILE_WINDIR="$work/windows"
+unset DBUS_SESSION_BUS_ADDRESS
+bus=
+if command -v dbus-daemon >/dev/null 2>&1; then
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" || true
+  bus=$(head -n 1 "$work/bus" 2>/dev/null)
+  bus_pid=$(head -n 1 "$work/bus.pid" 2>/dev/null)
+fi
+[ -n "$bus" ] || echo "(no dbus-daemon: every subject runs without a session bus)"
 # A full collection: 1000 records with every field filled, made by the program's own tool.
 awk 'BEGIN {
   print "Artist,Title,Label,Class,Format,Sort Name,Year,Keywords"
@@ -44,14 +56,15 @@ awk 'BEGIN {
 
 # The subjects take turns, run after run, so that a change in the machine's load falls on all.
 run() {
-  "$build/bench/map_time" "$@" || { echo "no window from $*" >&2; echo "nan nan"; }
+  DBUS_SESSION_BUS_ADDRESS=$bus "$build/bench/map_time" "$@" || { echo "no window from $*" >&2; echo "nan nan"; }
 }
 i=0
-: >"$work/floor" ; : >"$work/window" ; : >"$work/desktop"
+: >"$work/floor" ; : >"$work/window" ; : >"$work/desktop" ; : >"$work/nobus"
 while [ $i -lt "$runs" ]; do
   run "$build/bench/sdl_floor" 960 768 >>"$work/floor"
   run "$build/sonafile" "$work/full.sfd" >>"$work/window"
   run "$build/sonafile" --desktop "$work/full.sfd" >>"$work/desktop"
+  "$build/bench/map_time" "$build/sonafile" "$work/full.sfd" >>"$work/nobus" || echo "nan nan" >>"$work/nobus"
   i=$((i + 1))
 done
 report() {
@@ -63,3 +76,4 @@ report() {
 report "sdl_floor (960x768)" "$work/floor"
 report "sonafile full.sfd" "$work/window"
 report "sonafile --desktop full.sfd" "$work/desktop"
+report "sonafile full.sfd, no bus" "$work/nobus"

@@ -8,6 +8,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include <sys/stat.h>
@@ -179,12 +181,19 @@ int ScaleSetting() {
 }
 
 int RunInWindow(const Options& o, const Program& program) {
-  // The fonts are found and measured on a thread of their own while the window is made and the
-  // window manager starts; nothing runs on that thread any more once this returns.
+  // The fonts are found and measured on a thread of their own while the window system starts and
+  // the window is made; nothing runs on that thread any more once this returns. Without a session
+  // bus to connect to, SDL's start forks D-Bus's launcher, and no other thread may run beside a
+  // fork: the thread then starts once SDL's video is up.
   struct FontsReady {
     ~FontsReady() { gdi::FinishPreparingFonts(); }
   } fonts_ready;
-  std::unique_ptr<host::Host> sdl = host::CreateSdlHost([] { gdi::PrepareFonts(); });
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const bool forks = !bus || !*bus || std::strncmp(bus, "autolaunch:", 11) == 0;
+  if (!forks) gdi::PrepareFonts();
+  std::unique_ptr<host::Host> sdl = host::CreateSdlHost([forks] {
+    if (forks) gdi::PrepareFonts();
+  });
   sdl->RequestScale(o.scale > 0 ? o.scale : ScaleSetting());
   if (!sdl->Open(o.width, o.height)) {
     std::cerr << DisplayName(program.name, false) << " cannot open a window: " << sdl->Error()
