@@ -3,7 +3,35 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <dlfcn.h>
+
 namespace host {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent
+XErrorHandler next_handler = nullptr;
+
+int HandleXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == kSendEventRequest) return 0;
+  return next_handler ? next_handler(display, error) : 0;
+}
+
+}  // namespace
+#endif
+
+void PassOverSendsToGoneWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // Looked up rather than linked: the program calls nothing else of Xlib, and where SDL runs on
+  // another window system Xlib need not be loaded at all.
+  using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+  auto set = reinterpret_cast<SetErrorHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+  if (!set) return;
+  XErrorHandler previous = set(&HandleXError);
+  if (previous != &HandleXError) next_handler = previous;
+#endif
+}
 
 bool KeyboardTakenByDesktop(const SDL_SysWMmsg* msg) {
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -16,4 +16,13 @@ bool KeyboardTakenByDesktop(const SDL_SysWMmsg* msg);
 // server without RandR outputs, such as Xvfb with -dpi); 0 when unknown.
 float ScreenDpiFromX11(SDL_Window* window);
 
+// Keeps X from ending the program for an event sent to a window that is already gone. SDL wakes
+// its waiting loop by sending an event to the window over a second connection to the X server;
+// the server may carry out the window's destruction, asked over the first connection, before it:
+// the send then fails with BadWindow, and Xlib's own handler ends the process with status 1 once
+// that error is read (at the latest when SDL closes its connections at the end). Called before
+// SDL's video starts, so that SDL's own handler passes every other error on to the one found.
+// Does nothing where Xlib is not loaded.
+void PassOverSendsToGoneWindows();
+
 }  // namespace host
