@@ -53,6 +53,7 @@ class SdlHost final : public Host {
     pending_.push_back(ev);
   }
   int ChooseScale() const;
+  void FillBeyondTheScreen(SDL_Surface* source, SDL_Surface* shown, const gfx::Rect& part);
 
   std::function<void()> started_;
   bool video_ = false;
@@ -215,14 +216,21 @@ void SdlHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
     if (!shown_) part = screen.bounds();
     SDL_Rect from{part.left, part.top, part.width(), part.height()};
     SDL_Rect to{part.left * k, part.top * k, part.width() * k, part.height() * k};
-    if (k == 1)
+    if (k == 1) {
       SDL_BlitSurface(source, &from, shown, &to);
-    else
+    } else {
       SDL_BlitScaled(source, &from, shown, &to);
+      FillBeyondTheScreen(source, shown, part);
+    }
     SDL_FreeSurface(source);
   }
   if (!part.empty()) {
     SDL_Rect r{part.left * k, part.top * k, part.width() * k, part.height() * k};
+    // The strips beyond the screen's last whole block are shown with the edge they continue.
+    if (SDL_Surface* shown = SDL_GetWindowSurface(window_)) {
+      if (part.right == screen.width()) r.w = shown->w - r.x;
+      if (part.bottom == screen.height()) r.h = shown->h - r.y;
+    }
     SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   }
   if (!shown_) {
@@ -234,6 +242,29 @@ void SdlHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
     // lands lower by the caption, and every start would creep down the screen. Once the frame
     // is known (below), the place is asked for again.
     replace_moves_ = placed_ ? 8 : 0;
+  }
+}
+
+// The desktop may give a scaled window a size that is no multiple of the scale: the screen then
+// covers all but the last one or two columns and rows, which would stay black. They repeat the
+// screen's last column and row instead, so the window's edge looks like the rest of its border.
+void SdlHost::FillBeyondTheScreen(SDL_Surface* source, SDL_Surface* shown, const gfx::Rect& part) {
+  const int k = scale_, w = source->w, h = source->h;
+  const int extra_w = shown->w - w * k, extra_h = shown->h - h * k;
+  if (extra_w > 0 && part.right == w) {
+    SDL_Rect from{w - 1, part.top, 1, part.height()};
+    SDL_Rect to{w * k, part.top * k, extra_w, part.height() * k};
+    SDL_BlitScaled(source, &from, shown, &to);
+  }
+  if (extra_h > 0 && part.bottom == h) {
+    SDL_Rect from{part.left, h - 1, part.width(), 1};
+    SDL_Rect to{part.left * k, h * k, part.width() * k, extra_h};
+    SDL_BlitScaled(source, &from, shown, &to);
+    if (extra_w > 0 && part.right == w) {
+      SDL_Rect corner_from{w - 1, h - 1, 1, 1};
+      SDL_Rect corner_to{w * k, h * k, extra_w, extra_h};
+      SDL_BlitScaled(source, &corner_from, shown, &corner_to);
+    }
   }
 }
 

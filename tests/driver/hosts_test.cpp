@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -251,4 +252,37 @@ TEST(SdlHostScale, ShowsEveryPixelAsABlockAndHalvesWhatItReports) {
   EXPECT_EQ(got[0].y, 6);
   EXPECT_EQ(got[1].w, 50);
   EXPECT_EQ(got[1].h, 32);
+}
+
+// A desktop may size a 2x window to an odd number of pixels: the column and row beyond the last
+// whole block repeat the screen's edge instead of staying black.
+TEST(SdlHostScale, AWindowOfNoMultipleOfTheScaleRepeatsTheScreensEdge) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::unique_ptr<host::Host> sdl = host::CreateSdlHost();
+  sdl->RequestScale(2);
+  ASSERT_TRUE(sdl->Open(40, 30)) << sdl->Error();
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 81, 61);
+  gfx::Surface screen(40, 30, 0);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) screen.set(x, y, static_cast<uint32_t>(x * 0x0600 + y * 0x08));
+  sdl->Present(screen, screen.bounds());
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->w, 81);
+  ASSERT_EQ(shown->h, 61);
+  ASSERT_EQ(SDL_LockSurface(shown), 0);
+  auto at = [&](int x, int y) {
+    Uint32 p = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(shown->pixels) + y * shown->pitch + x * 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, shown->format, &r, &g, &b);
+    return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+  };
+  int wrong = 0;
+  for (int y = 0; y < 61; ++y) wrong += at(80, y) != screen.get(39, std::min(y / 2, 29));
+  for (int x = 0; x < 81; ++x) wrong += at(x, 60) != screen.get(std::min(x / 2, 39), 29);
+  SDL_UnlockSurface(shown);
+  EXPECT_EQ(wrong, 0);
 }
