@@ -174,7 +174,10 @@ void SdlHost::SetWindowState(WindowState state) {
       if (!(flags & SDL_WINDOW_MAXIMIZED)) SDL_MaximizeWindow(window_);
       break;
     case WindowState::Normal:
-      if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(window_);
+      if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        SDL_RestoreWindow(window_);
+      else if (X11WindowMaximized(window_) == 1)
+        X11SetWindowMaximized(window_, false);  // maximized still, though SDL has forgotten it
       break;
   }
 }
@@ -285,9 +288,11 @@ bool SdlHost::FrameMovedTheWindow(int x, int y) {
 // window's flags are already what the window manager made them.
 WindowState SdlHost::CurrentState() const {
   Uint32 flags = window_ ? SDL_GetWindowFlags(window_) : 0;
-  return (flags & SDL_WINDOW_MINIMIZED)   ? WindowState::Minimized
-         : (flags & SDL_WINDOW_MAXIMIZED) ? WindowState::Maximized
-                                          : WindowState::Normal;
+  if (flags & SDL_WINDOW_MINIMIZED) return WindowState::Minimized;
+  // X's word over SDL's where X can be asked: see X11WindowMaximized.
+  const int maximized = X11WindowMaximized(window_);
+  if (maximized >= 0) return maximized ? WindowState::Maximized : WindowState::Normal;
+  return (flags & SDL_WINDOW_MAXIMIZED) ? WindowState::Maximized : WindowState::Normal;
 }
 
 void SdlHost::Translate(const SDL_Event& e) {
@@ -323,9 +328,8 @@ void SdlHost::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
           ev.type = EventType::State;
-          ev.state = e.window.event == SDL_WINDOWEVENT_MINIMIZED   ? WindowState::Minimized
-                     : e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? WindowState::Maximized
-                                                                   : WindowState::Normal;
+          // A maximized window back from the task bar is reported restored, yet shown maximized.
+          ev.state = e.window.event == SDL_WINDOWEVENT_MINIMIZED ? WindowState::Minimized : CurrentState();
           Queue(ev, t);
           break;
         case SDL_WINDOWEVENT_EXPOSED:

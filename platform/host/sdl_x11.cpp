@@ -5,6 +5,11 @@
 
 #include <dlfcn.h>
 
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(SONAFILE_HAVE_XLIB)
+#define SONAFILE_ASK_X 1
+#include <X11/Xatom.h>
+#endif
+
 namespace host {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -20,6 +25,77 @@ int HandleXError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 #endif
+
+#if defined(SONAFILE_ASK_X)
+namespace {
+
+bool X11Of(SDL_Window* window, Display** display, Window* xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    return false;
+  *display = info.info.x11.display;
+  *xwindow = info.info.x11.window;
+  return true;
+}
+
+}  // namespace
+#endif
+
+int X11WindowMaximized(SDL_Window* window) {
+#if defined(SONAFILE_ASK_X)
+  Display* display;
+  Window xwindow;
+  if (!X11Of(window, &display, &xwindow)) return -1;
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  const Atom vert = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  const Atom horz = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) !=
+      Success)
+    return -1;
+  bool has_vert = false, has_horz = false;
+  if (data && type == XA_ATOM && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      has_vert = has_vert || atoms[i] == vert;
+      has_horz = has_horz || atoms[i] == horz;
+    }
+  }
+  if (data) XFree(data);
+  return has_vert && has_horz ? 1 : 0;
+#else
+  (void)window;
+  return -1;
+#endif
+}
+
+bool X11SetWindowMaximized(SDL_Window* window, bool maximized) {
+#if defined(SONAFILE_ASK_X)
+  Display* display;
+  Window xwindow;
+  if (!X11Of(window, &display, &xwindow)) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xwindow;
+  e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = maximized ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[3] = 1;  // asked by an application
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(display);
+  return true;
+#else
+  (void)window;
+  (void)maximized;
+  return false;
+#endif
+}
 
 void PassOverSendsToGoneWindows() {
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -16,6 +16,16 @@ bool KeyboardTakenByDesktop(const SDL_SysWMmsg* msg);
 // server without RandR outputs, such as Xvfb with -dpi); 0 when unknown.
 float ScreenDpiFromX11(SDL_Window* window);
 
+// Whether the desktop has the window maximized, as X itself says: 1 or 0, or -1 where that is
+// not known (another video driver). SDL forgets a maximize when a maximized window comes back
+// from being minimized: it reports the window restored, although the window manager maps it
+// maximized again.
+int X11WindowMaximized(SDL_Window* window);
+
+// Asks the window manager to maximize the window or to give it back its normal size, whatever
+// SDL believes its state to be; false where X is not the window system.
+bool X11SetWindowMaximized(SDL_Window* window, bool maximized);
+
 // Keeps X from ending the program for an event sent to a window that is already gone. SDL wakes
 // its waiting loop by sending an event to the window over a second connection to the X server;
 // the server may carry out the window's destruction, asked over the first connection, before it:

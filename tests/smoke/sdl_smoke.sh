@@ -12,7 +12,7 @@ case $sonafile in /*) ;; *) sonafile=$PWD/$sonafile ;; esac
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb_session.sh"
-smoke_require Xvfb openbox xdotool
+smoke_require Xvfb openbox xdotool xwininfo
 if [ -z "$probe" ] || [ ! -x "$probe" ]; then
   echo "SKIPPED: x11_probe was not built (no Xlib headers)"
   exit 77
@@ -119,6 +119,17 @@ set -- $(geometry)
 until_true sh -c "[ \"\$('$probe' count $window 008080)\" -eq 0 ]" || fail "maximized, the desktop's colour shows inside the window"
 [ "$rows_max" -gt "$rows_before" ] || fail "maximized, the window shows $rows_max lines, no more than the $rows_before at 640x480"
 echo "Maximized: $3x$4 at $1,$2, $rows_max lines of text."
+# Minimized and brought back from the task bar, a maximized window is maximized still and shows
+# it whole: SDL reports such a window restored, and the program once laid itself out at its
+# normal size inside the maximized window, over what it had drawn there before.
+xdotool windowminimize "$window"
+until_true sh -c "xwininfo -id $window | grep -q IsUnMapped" || fail "the window was not minimized"
+xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
+until_true sh -c "xwininfo -id $window | grep -q IsViewable" || fail "the minimized window did not come back"
+rows_back=$(settled_lines)
+[ "$rows_back" -eq "$rows_max" ] || fail "back from being minimized, the maximized window shows $rows_back lines, not $rows_max"
+until_true sh -c "[ \"\$('$probe' count $window 008080)\" -eq 0 ]" || fail "back from being minimized, the desktop's colour shows inside the window"
+echo "Minimized and brought back: still maximized, $rows_back lines of text."
 "$probe" restore "$window"
 until_true sh -c "[ \"\$('$probe' geometry $window | cut -d' ' -f3)\" = 500 ]" || fail "the window was not restored"
 
