@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -181,18 +182,22 @@ int ScaleSetting() {
 }
 
 int RunInWindow(const Options& o, const Program& program) {
-  // The fonts are found and measured on a thread of their own while the window system starts and
-  // the window is made; nothing runs on that thread any more once this returns. Without a session
-  // bus to connect to, SDL's start forks D-Bus's launcher, and no other thread may run beside a
-  // fork: the thread then starts once SDL's video is up.
+  // The fonts are found and measured while the window system starts and the window is made, by
+  // two helper processes where there are cores for them, else on a thread of this process; the
+  // helpers are done with, or the thread ended, once this returns. A thread would make SDL's start
+  // slower: once a process has had a second thread every stdio read takes a lock, and Xlib reads
+  // its compose table a character at a time. Without a session bus to connect to, SDL's start
+  // forks D-Bus's launcher, and no other thread may run beside a fork: a thread then starts once
+  // SDL's video is up.
   struct FontsReady {
     ~FontsReady() { gdi::FinishPreparingFonts(); }
   } fonts_ready;
+  const bool apart = sysconf(_SC_NPROCESSORS_ONLN) >= 3 && gdi::PrepareFontsApart();
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   const bool forks = !bus || !*bus || std::strncmp(bus, "autolaunch:", 11) == 0;
-  if (!forks) gdi::PrepareFonts();
-  std::unique_ptr<host::Host> sdl = host::CreateSdlHost([forks] {
-    if (forks) gdi::PrepareFonts();
+  if (!apart && !forks) gdi::PrepareFonts();
+  std::unique_ptr<host::Host> sdl = host::CreateSdlHost([apart, forks] {
+    if (!apart && forks) gdi::PrepareFonts();
   });
   sdl->RequestScale(o.scale > 0 ? o.scale : ScaleSetting());
   if (!sdl->Open(o.width, o.height)) {

@@ -9,8 +9,13 @@
 #include "kernel/ansi_chars.h"
 #include "kernel/kernel_internal.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <locale.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -241,7 +246,108 @@ Catalog& TheCatalog() {
   return *the_catalog;
 }
 
+// Helper processes measuring the fonts (PrepareApart): each sends what it found down a pipe.
+struct Helper {
+  pid_t pid = -1;
+  int pipe = -1;
+};
+std::vector<Helper>* helpers = nullptr;
+
+void WriteCatalog(Writer& out, const Catalog& c) {
+  out.Int(static_cast<int>(c.raster_count));
+  out.Int(static_cast<int>(c.faces.size()));
+  for (const Face& f : c.faces) {
+    out.Text(f.name);
+    out.Int(f.scalable ? 1 : 0);
+    out.Int(f.pitch_family);
+    for (const StyleSource& st : f.styles) {
+      out.Text(st.file.path);
+      out.Int(st.file.index);
+      out.Int(st.embolden ? 1 : 0);
+      out.Int(st.slant ? 1 : 0);
+    }
+    out.Int(static_cast<int>(f.strikes.size()));
+    for (const Strike& k : f.strikes) {
+      out.Int(k.em);
+      out.Int(k.cell);
+      out.Int(k.dpi);
+      out.Int(k.listed ? 1 : 0);
+    }
+  }
+}
+
+bool ReadCatalog(Reader& in, Catalog& c) {
+  c.raster_count = static_cast<size_t>(in.Int());
+  for (int n = in.Count(15 * sizeof(int)); in.ok() && n > 0; --n) {
+    Face f;
+    f.name = in.Text();
+    f.scalable = in.Int() != 0;
+    f.pitch_family = static_cast<BYTE>(in.Int());
+    for (StyleSource& st : f.styles) {
+      st.file.path = in.Text();
+      st.file.index = in.Int();
+      st.embolden = in.Int() != 0;
+      st.slant = in.Int() != 0;
+    }
+    for (int k = in.Count(4 * sizeof(int)); in.ok() && k > 0; --k) {
+      Strike strike{};
+      strike.em = in.Int();
+      strike.cell = in.Int();
+      strike.dpi = in.Int();
+      strike.listed = in.Int() != 0;
+      if (strike.em < 1 || strike.em > kMaxEm) return false;
+      f.strikes.push_back(strike);
+    }
+    if (!f.scalable && f.strikes.empty()) return false;
+    c.faces.push_back(std::move(f));
+  }
+  // The stock fonts take the first and third raster faces.
+  return in.ok() && c.raster_count >= 3 && c.raster_count <= c.faces.size() && c.faces[2].strikes.size() >= 2;
+}
+
+// Everything a helper sent, read to its end; false when it did not finish its work.
+bool ReadHelper(const Helper& h, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(h.pipe, buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  close(h.pipe);
+  int status = 0;
+  while (waitpid(h.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Takes over what the helpers measured; what did not come whole is measured here when asked for.
+void TakeFromHelpers() {
+  std::vector<Helper> all = std::move(*helpers);
+  delete helpers;
+  helpers = nullptr;
+  for (size_t i = 0; i < all.size(); ++i) {
+    std::string bytes;
+    if (!ReadHelper(all[i], bytes)) continue;
+    Reader in(bytes);
+    Catalog c;
+    // The catalog comes with each helper's measurements: they were made from it.
+    if (!ReadCatalog(in, c)) continue;
+    if (!the_catalog) {
+      if (!TakeMeasurements(in) || !in.AtEnd()) continue;
+      the_catalog = new Catalog(std::move(c));
+    } else if (c.faces.size() == the_catalog->faces.size()) {
+      TakeMeasurements(in);
+    }
+  }
+}
+
 void AwaitPreparation() {
+  if (helpers) TakeFromHelpers();
   if (!preparation) return;
   preparation->join();
   delete preparation;
@@ -573,31 +679,80 @@ int Enumerate(const char* face_name, FONTENUMPROC proc, LPARAM data) {
   return EnumerateFonts(face_name, proc, data);
 }
 
-void PrepareInBackground() {
-  if (the_catalog || preparation) return;
+namespace {
+
+// What a program asks for first: the stock fonts, every face, and the first face's sizes; in
+// two shares of about the same work (share 0 of 2, 1 of 2), or all of it (0 of 1).
+void Prepare(int share, int shares) {
+  // fontconfig's parser keeps the C locale of a thread of its own, whatever the process's locale
+  // becomes meanwhile.
+  locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (c_locale) uselocale(c_locale);
   try {
-    preparation = new std::thread([] {
-      // fontconfig's parser keeps the C locale of this thread of its own, whatever the process's
-      // locale becomes meanwhile.
-      locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-      if (c_locale) uselocale(c_locale);
-      try {
-        Catalog& c = *(the_catalog = new Catalog(BuildCatalog(FcInitLoadConfigAndFonts())));
-        // What a program asks for first: the stock fonts, every face, and the first face's sizes.
-        for (int index : {SYSTEM_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT}) MakeStockFont(index, nullptr);
-        EnumerateFonts(nullptr, KeepGoing, 0);
-        if (!c.faces.empty()) EnumerateFonts(c.faces.front().name.c_str(), KeepGoing, 0);
-      } catch (...) {
-        // Whatever was not made here is made when it is first asked for.
-      }
-      if (c_locale) {
-        uselocale(LC_GLOBAL_LOCALE);
-        freelocale(c_locale);
-      }
-    });
+    Catalog& c = TheCatalog();
+    if (share == 0) {
+      for (int index : {SYSTEM_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT}) MakeStockFont(index, nullptr);
+      EnumerateFonts(nullptr, KeepGoing, 0);
+    }
+    if (share == shares - 1 && !c.faces.empty()) EnumerateFonts(c.faces.front().name.c_str(), KeepGoing, 0);
+  } catch (...) {
+    // Whatever was not made here is made when it is first asked for.
+  }
+  if (c_locale) {
+    uselocale(LC_GLOBAL_LOCALE);
+    freelocale(c_locale);
+  }
+}
+
+}  // namespace
+
+void PrepareInBackground() {
+  if (the_catalog || preparation || helpers) return;
+  try {
+    preparation = new std::thread([] { Prepare(0, 1); });
   } catch (...) {
     // No thread: the fonts are made as they are asked for.
   }
+}
+
+bool PrepareApart() {
+  if (the_catalog || preparation || helpers) return false;
+  helpers = new std::vector<Helper>;
+  constexpr int kShares = 2;
+  for (int share = 0; share < kShares; ++share) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) break;
+    pid_t pid = fork();
+    if (pid == 0) {
+      // The helper: measures its share, sends the catalog and what it measured, and ends without
+      // running anything the program set up to run at its end.
+      close(ends[0]);
+      for (const Helper& h : *helpers) close(h.pipe);
+      std::string bytes;
+      Writer out(bytes);
+      Prepare(share, kShares);
+      if (!the_catalog) _exit(1);
+      WriteCatalog(out, *the_catalog);
+      WriteMeasurements(out);
+      for (size_t sent = 0; sent < bytes.size();) {
+        ssize_t n = write(ends[1], bytes.data() + sent, bytes.size() - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) _exit(1);
+        sent += static_cast<size_t>(n);
+      }
+      _exit(0);
+    }
+    close(ends[1]);
+    if (pid < 0) {
+      close(ends[0]);
+      break;
+    }
+    helpers->push_back({pid, ends[0]});
+  }
+  if (!helpers->empty()) return true;
+  delete helpers;
+  helpers = nullptr;
+  return false;
 }
 
 void FinishPreparation() { AwaitPreparation(); }

@@ -44,6 +44,11 @@ int Enumerate(const char* face, FONTENUMPROC proc, LPARAM data);
 // FinishPreparation waits without asking for anything (before the process ends).
 void PrepareInBackground();
 void FinishPreparation();
+// The same work done by helper processes forked from this one, so that it has no thread of its
+// own meanwhile (any thread slows every later stdio read of the process, such as Xlib's reading
+// of the compose table while the window system starts). Call it while the process has no other
+// thread. False when no helper could be started.
+bool PrepareApart();
 
 // The pixel height of a size in points at a resolution: points * dpi / 72, rounded.
 inline int PointsToPixels(int points, int dpi) { return (points * dpi + 36) / 72; }

@@ -50,7 +50,10 @@ void ForgetErasedBackground();
 // Fonts: the installed fonts are looked up and the first fonts measured on a thread of their own
 // (while the host makes its window), instead of at the first font call, which waits for them.
 // FinishPreparingFonts waits for that thread; call it before leaving when the program never ran.
+// PrepareFontsApart has helper processes do it instead (false: none could start), for a process
+// that must have no thread while the host starts.
 void PrepareFonts();
+bool PrepareFontsApart();
 void FinishPreparingFonts();
 
 // The screen's resolution: 96 dots per inch.

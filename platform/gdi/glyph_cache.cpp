@@ -144,8 +144,23 @@ int CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
 
 }  // namespace
 
-const Design& DesignOf(const FontFile& file) {
+namespace {
+
+std::map<FontFile, Design>& Designs() {
   static auto* designs = new std::map<FontFile, Design>;
+  return *designs;
+}
+
+using SetKey = std::tuple<FontFile, int, bool, bool>;
+std::map<SetKey, std::unique_ptr<GlyphSet>>& Sets() {
+  static auto* sets = new std::map<SetKey, std::unique_ptr<GlyphSet>>;
+  return *sets;
+}
+
+}  // namespace
+
+const Design& DesignOf(const FontFile& file) {
+  auto* designs = &Designs();
   auto it = designs->find(file);
   if (it != designs->end()) return it->second;
   Design d;
@@ -229,6 +244,8 @@ const Glyph& GlyphSet::Render(unsigned char c) {
 }
 
 void GlyphSet::LoadAllAdvances() {
+  // Known already (measured by a helper, say): the face need not be opened for it.
+  if (std::none_of(state_.begin(), state_.end(), [](State s) { return s == kUnknown; })) return;
   if (!Ready()) {
     for (int c = 0; c < 256; ++c) advance(static_cast<unsigned char>(c));
     return;
@@ -275,12 +292,96 @@ InkBound GlyphSet::ink_bound() const {
 }
 
 GlyphSet& Glyphs(const FontFile& file, int em, bool embolden, bool slant) {
-  using Key = std::tuple<FontFile, int, bool, bool>;
-  static auto* sets = new std::map<Key, std::unique_ptr<GlyphSet>>;
-  Key key{file, em, embolden, slant};
+  auto* sets = &Sets();
+  SetKey key{file, em, embolden, slant};
   auto it = sets->find(key);
   if (it != sets->end()) return *it->second;
   return *sets->emplace(key, std::make_unique<GlyphSet>(file, em, embolden, slant)).first->second;
+}
+
+std::array<int, 256> GlyphSet::MeasuredAdvances() const {
+  std::array<int, 256> advances;
+  // Only hinted advances: a blank glyph's stand-in width is made again wherever it is wanted.
+  for (size_t c = 0; c < 256; ++c) advances[c] = state_[c] == kUnknown || !size_ ? -1 : glyphs_[c].advance;
+  return advances;
+}
+
+void GlyphSet::TakeAdvances(const std::array<int, 256>& advances) {
+  for (size_t c = 0; c < 256; ++c) {
+    if (advances[c] < 0 || state_[c] != kUnknown) continue;
+    glyphs_[c].advance = advances[c];
+    state_[c] = kMeasured;
+  }
+}
+
+namespace {
+
+void WriteFile(Writer& out, const FontFile& f) {
+  out.Text(f.path);
+  out.Int(f.index);
+}
+
+FontFile ReadFile(Reader& in) {
+  FontFile f;
+  f.path = in.Text();
+  f.index = in.Int();
+  return f;
+}
+
+}  // namespace
+
+void WriteMeasurements(Writer& out) {
+  out.Int(static_cast<int>(Designs().size()));
+  for (const auto& [file, d] : Designs()) {
+    WriteFile(out, file);
+    for (int v : {d.units_per_em, d.ascender, d.descender, d.line_gap, d.fixed_pitch ? 1 : 0, d.readable ? 1 : 0,
+                  d.x_min, d.y_min, d.x_max, d.y_max})
+      out.Int(v);
+    for (int a : d.advance) out.Int(a);
+  }
+  out.Int(static_cast<int>(Sets().size()));
+  for (const auto& [key, set] : Sets()) {
+    WriteFile(out, std::get<0>(key));
+    out.Int(std::get<1>(key));
+    out.Int(std::get<2>(key) ? 1 : 0);
+    out.Int(std::get<3>(key) ? 1 : 0);
+    for (int a : set->MeasuredAdvances()) out.Int(a);
+  }
+}
+
+bool TakeMeasurements(Reader& in) {
+  std::vector<std::pair<FontFile, Design>> designs;
+  for (int n = in.Count(12 * sizeof(int)); in.ok() && n > 0; --n) {
+    FontFile file = ReadFile(in);
+    Design d;
+    d.units_per_em = in.Int();
+    d.ascender = in.Int();
+    d.descender = in.Int();
+    d.line_gap = in.Int();
+    d.fixed_pitch = in.Int() != 0;
+    d.readable = in.Int() != 0;
+    d.x_min = in.Int();
+    d.y_min = in.Int();
+    d.x_max = in.Int();
+    d.y_max = in.Int();
+    for (int& a : d.advance) a = in.Int();
+    if (d.readable && d.units_per_em <= 0) return false;
+    designs.emplace_back(std::move(file), d);
+  }
+  std::vector<std::pair<SetKey, std::array<int, 256>>> sets;
+  for (int n = in.Count(6 * sizeof(int)); in.ok() && n > 0; --n) {
+    FontFile file = ReadFile(in);
+    int em = in.Int();
+    bool embolden = in.Int() != 0, slant = in.Int() != 0;
+    std::array<int, 256> advances;
+    for (int& a : advances) a = in.Int();
+    sets.emplace_back(SetKey{std::move(file), em, embolden, slant}, advances);
+  }
+  if (!in.ok()) return false;
+  for (auto& [file, d] : designs) Designs().emplace(file, d);
+  for (auto& [key, advances] : sets)
+    Glyphs(std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)).TakeAdvances(advances);
+  return true;
 }
 
 }  // namespace gdi::fonts

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,63 @@ struct Design {
 };
 const Design& DesignOf(const FontFile& file);
 
+// Bytes for handing fonts measured in one process of the program to another (a helper forked
+// from it): plain values appended in the machine's own layout, read back with every length
+// checked. A Reader that ran past its end stays failed.
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+  void Int(int v) { out_.append(reinterpret_cast<const char*>(&v), sizeof v); }
+  void Text(const std::string& s) {
+    Int(static_cast<int>(s.size()));
+    out_ += s;
+  }
+
+ private:
+  std::string& out_;
+};
+class Reader {
+ public:
+  Reader(const std::string& in, size_t pos = 0) : in_(in), pos_(pos) {}
+  bool ok() const { return ok_; }
+  int Int() {
+    int v = 0;
+    if (!ok_ || in_.size() - pos_ < sizeof v) return Fail();
+    std::memcpy(&v, in_.data() + pos_, sizeof v);
+    pos_ += sizeof v;
+    return v;
+  }
+  // A count of things to follow, each at least `least` bytes: one the input cannot hold fails.
+  int Count(size_t least) {
+    int n = Int();
+    if (n < 0 || static_cast<size_t>(n) > (in_.size() - pos_) / least) return Fail();
+    return n;
+  }
+  std::string Text() {
+    int n = Count(1);
+    if (!ok_) return {};
+    std::string s = in_.substr(pos_, static_cast<size_t>(n));
+    pos_ += static_cast<size_t>(n);
+    return s;
+  }
+  bool AtEnd() const { return ok_ && pos_ == in_.size(); }
+
+ private:
+  int Fail() {
+    ok_ = false;
+    return 0;
+  }
+  const std::string& in_;
+  size_t pos_;
+  bool ok_ = true;
+};
+
+// Each file's design read so far and every advance hinted so far, as bytes; TakeMeasurements
+// adopts such bytes (only what is not known here yet) and is false, adopting nothing, when they
+// are not whole.
+void WriteMeasurements(Writer& out);
+bool TakeMeasurements(Reader& in);
+
 // Where any glyph of a set may put pixels, in pixels from the pen position (x) and from the
 // baseline (y, downwards): a bound made from the file's box, so that it is known before a glyph
 // is rendered. Empty (left == right) when the set draws nothing.
@@ -86,6 +144,9 @@ class GlyphSet {
   // The advances of all 256 bytes at once, for metrics that look at every character.
   void LoadAllAdvances();
   InkBound ink_bound() const;
+  // The advances hinted so far (-1: not yet), and adopting such advances measured elsewhere.
+  std::array<int, 256> MeasuredAdvances() const;
+  void TakeAdvances(const std::array<int, 256>& advances);
 
  private:
   enum State : uint8_t { kUnknown, kMeasured, kRendered };

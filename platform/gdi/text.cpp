@@ -327,6 +327,7 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
 }
 
 void gdi::PrepareFonts() { fonts::PrepareInBackground(); }
+bool gdi::PrepareFontsApart() { return fonts::PrepareApart(); }
 void gdi::FinishPreparingFonts() { fonts::FinishPreparation(); }
 
 int EnumFonts(HDC dc, LPCSTR face, FONTENUMPROC proc, LPARAM data) {

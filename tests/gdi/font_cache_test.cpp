@@ -1,12 +1,16 @@
 // What fonts cost: enumerating renders nothing, each file is opened once, glyphs are made when
 // drawn; the bound that lets text skip unrendered glyphs holds every glyph; fonts prepared on a
-// thread of their own are the same fonts.
+// thread of their own, or by helper processes, are the same fonts.
 #include "gdi/font_catalog.h"
 #include "gdi_fixture.h"
 #include "platform_testing.h"
+#include "test_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,6 +199,79 @@ TEST_F(FontCache, FontsPreparedOnTheirOwnThreadAreTheFontsAskedFor) {
     EXPECT_EQ(made.metrics.tmAveCharWidth, f.tm.tmAveCharWidth) << f.lf.lfFaceName;
     EXPECT_EQ(made.metrics.tmMaxCharWidth, f.tm.tmMaxCharWidth) << f.lf.lfFaceName;
   }
+}
+
+// What the fonts tell a program, as text: every face and size with its metrics and the width of
+// every character, and the stock fonts.
+std::string DescribeFonts() {
+  std::string out;
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  auto metrics = [&](const TEXTMETRIC& tm) {
+    for (long v : std::initializer_list<long>{tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmInternalLeading,
+                                              tm.tmExternalLeading, tm.tmAveCharWidth, tm.tmMaxCharWidth, tm.tmWeight,
+                                              tm.tmPitchAndFamily, tm.tmDigitizedAspectX, tm.tmDigitizedAspectY})
+      out += std::to_string(v) + " ";
+  };
+  char all[224];
+  for (int c = 0; c < 224; ++c) all[c] = static_cast<char>(0x20 + c);
+  for (const Enumerated& f : EnumerateEverything()) {
+    out += std::string(f.lf.lfFaceName) + " " + std::to_string(f.lf.lfHeight) + " " + std::to_string(f.type) + ": ";
+    metrics(f.tm);
+    HFONT font = CreateFontIndirect(&f.lf);
+    HGDIOBJ old = SelectObject(ic, font);
+    for (int c = 0; c < 224; ++c) out += std::to_string(LOWORD(GetTextExtent(ic, all + c, 1))) + ",";
+    SelectObject(ic, old);
+    DeleteObject(font);
+    out += "\n";
+  }
+  for (int stock : {SYSTEM_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT, SYSTEM_FIXED_FONT}) {
+    HGDIOBJ old = SelectObject(ic, GetStockObject(stock));
+    TEXTMETRIC tm{};
+    GetTextMetrics(ic, &tm);
+    metrics(tm);
+    out += std::to_string(LOWORD(GetTextExtent(ic, all, 224))) + "\n";
+    SelectObject(ic, old);
+  }
+  DeleteDC(ic);
+  return out;
+}
+
+// Each side in a process of its own, so that the fonts are measured afresh.
+TEST(FontsMeasuredApart, AreTheFontsMeasuredHere) {
+  // The children run this test again from its start: they write where their parent said.
+  const char* given = std::getenv("SONAFILE_FONTS_APART_DIR");
+  std::unique_ptr<testing_support::TempDir> dir;
+  if (!given) {
+    dir = std::make_unique<testing_support::TempDir>();
+    setenv("SONAFILE_FONTS_APART_DIR", dir->path().c_str(), 1);
+  }
+  const std::string base = given ? given : dir->path();
+  const std::string apart = base + "/apart", here = base + "/here";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto write = [](const std::string& path, const std::string& text) {
+    return testing_support::WriteBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+  };
+  auto measured_apart = [&] {
+    if (!gdi::PrepareFontsApart()) return 2;
+    // What the helpers measured is taken over, not measured again: no file is opened here for
+    // the fonts a program asks for first.
+    HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    std::vector<Enumerated> faces, sizes;
+    EnumFonts(ic, nullptr, Collect, reinterpret_cast<LPARAM>(&faces));
+    if (faces.empty()) return 3;
+    EnumFonts(ic, faces.front().lf.lfFaceName, Collect, reinterpret_cast<LPARAM>(&sizes));
+    DeleteDC(ic);
+    if (FontWorkSoFar().files_opened != 0) return 4;
+    std::string text = DescribeFonts();
+    gdi::FinishPreparingFonts();
+    return write(apart, text) ? 0 : 1;
+  };
+  EXPECT_EXIT(std::exit(measured_apart()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(write(here, DescribeFonts()) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  unsetenv("SONAFILE_FONTS_APART_DIR");
+  std::vector<unsigned char> a = testing_support::ReadBytes(apart), b = testing_support::ReadBytes(here);
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_TRUE(a == b);
 }
 
 }  // namespace
