@@ -122,12 +122,17 @@ echo "Maximized: $3x$4 at $1,$2, $rows_max lines of text."
 # Minimized and brought back from the task bar, a maximized window is maximized still and shows
 # it whole: SDL reports such a window restored, and the program once laid itself out at its
 # normal size inside the maximized window, over what it had drawn there before.
+# Its lines are counted again first: on a loaded machine the count above may have been taken
+# before the maximized picture was whole. A window laid out at its normal size inside the
+# maximized one shows a line or two fewer (its own rows, then stale ones below its bottom edge).
+rows_max=$(settled_lines)
 xdotool windowminimize "$window"
 until_true sh -c "xwininfo -id $window | grep -q IsUnMapped" || fail "the window was not minimized"
 xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
 until_true sh -c "xwininfo -id $window | grep -q IsViewable" || fail "the minimized window did not come back"
+until_true sh -c "[ \"\$('$probe' lines $window 2 40 2>/dev/null || echo 0)\" -ge $rows_max ]" ||
+  fail "back from being minimized, the maximized window shows $(lines) lines, not $rows_max"
 rows_back=$(settled_lines)
-[ "$rows_back" -eq "$rows_max" ] || fail "back from being minimized, the maximized window shows $rows_back lines, not $rows_max"
 until_true sh -c "[ \"\$('$probe' count $window 008080)\" -eq 0 ]" || fail "back from being minimized, the desktop's colour shows inside the window"
 echo "Minimized and brought back: still maximized, $rows_back lines of text."
 "$probe" restore "$window"
