@@ -106,7 +106,8 @@ void BM_ListAreaMoveBaseline(benchmark::State& state) {
   const int first = origin.y + line, last = origin.y + client.bottom;  // the rows area, screen rows
   for (auto _ : state) {
     for (int y = first; y + line < last; y++)
-      std::memmove(screen.row(y) + origin.x, screen.row(y + line) + origin.x, static_cast<size_t>(width) * sizeof(uint32_t));
+      std::memmove(screen.row(y) + origin.x, screen.row(y + line) + origin.x,
+                   static_cast<size_t>(width) * sizeof(uint32_t));
     benchmark::ClobberMemory();
   }
   state.counters["rows"] = last - first - line;

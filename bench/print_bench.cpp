@@ -35,8 +35,8 @@ class PrintBench {
  public:
   PrintBench() {
     std::ofstream(dir_.windows_dir() + "/WIN.INI") << "[windows]\ndevice=PDF Printer,PDFDRV,FILE:\nNullPort=None\n"
-                                                    << "[devices]\nPDF Printer=PDFDRV,FILE:\n"
-                                                    << "[PDF Printer,FILE:]\nPaper=Letter\n";
+                                                   << "[devices]\nPDF Printer=PDFDRV,FILE:\n"
+                                                   << "[PDF Printer,FILE:]\nPaper=Letter\n";
     user::Initialize(&host_, 1024, 768);
     HINSTANCE instance = kernel::RegisterModule("SONAFILE", &SonafileResources);
     RegisterClasses(instance);
@@ -125,7 +125,8 @@ void BM_CairoDirectPdf(benchmark::State& state) {
       if (on_page == 0) show(900, 50, "Sonafile - COLLECTION.SFD");
       for (int f = 0; f < 6; f++) {
         show(25, line * 50, kLabels[f]);
-        show(300, line * 50, std::string(FieldPtr(RecordTable[r], kFields[f]), FieldLength(RecordTable[r], kFields[f])));
+        show(300, line * 50,
+             std::string(FieldPtr(RecordTable[r], kFields[f]), FieldLength(RecordTable[r], kFields[f])));
         line++;
       }
       line++;

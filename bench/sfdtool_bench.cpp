@@ -23,9 +23,11 @@ std::vector<MusicRecord> FullCollection() {
   std::vector<MusicRecord> records(RECORD_LIMIT);
   std::memset(records.data(), 0, records.size() * RECORD_SIZE);
   for (int i = 0; i < RECORD_LIMIT; ++i) {
+    // clang-format off
     std::string fields[FIELD_COUNT] = {
         "Bj\xF6rk Gu\xF0mundsd\xF3ttir " + std::to_string(i), "Homog\xE9nic, \"live\" in Reykjav\xEDk",
         "One Little Independent", "Electronic", "CD", "BJORK", "1997", "strings, beats; tour edition"};
+    // clang-format on
     for (int f = 0; f < FIELD_COUNT; ++f) {
       size_t length = std::min(fields[f].size(), static_cast<size_t>(FieldLayout[f].Width - 1));
       std::memcpy(reinterpret_cast<char*>(&records[i]) + FieldLayout[f].Offset, fields[f].data(), length);

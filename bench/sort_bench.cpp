@@ -67,7 +67,13 @@ void BM_SortRecords(benchmark::State& state) {
   ClearStore();
   MessageHook = nullptr;
 }
-BENCHMARK(BM_SortRecords)->ArgName("order")->Arg(kRandom)->Arg(kSorted)->Arg(kReversed)->Arg(kAllEqual)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRecords)
+    ->ArgName("order")
+    ->Arg(kRandom)
+    ->Arg(kSorted)
+    ->Arg(kReversed)
+    ->Arg(kAllEqual)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StdSortSameComparison(benchmark::State& state) {
   ThreeKeys();
@@ -82,6 +88,12 @@ void BM_StdSortSameComparison(benchmark::State& state) {
     benchmark::DoNotOptimize(records.data());
   }
 }
-BENCHMARK(BM_StdSortSameComparison)->ArgName("order")->Arg(kRandom)->Arg(kSorted)->Arg(kReversed)->Arg(kAllEqual)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortSameComparison)
+    ->ArgName("order")
+    ->Arg(kRandom)
+    ->Arg(kSorted)
+    ->Arg(kReversed)
+    ->Arg(kAllEqual)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -127,8 +127,7 @@ int FormSavePath(LPSTR path, int size) {
   }
   // The platform's file names hold 127 characters; a longer one would be cut and name
   // another file.
-  if (static_cast<int>(std::strlen(formed)) > OFS_MAXPATHNAME - 1 ||
-      static_cast<int>(std::strlen(formed)) >= size) {
+  if (static_cast<int>(std::strlen(formed)) > OFS_MAXPATHNAME - 1 || static_cast<int>(std::strlen(formed)) >= size) {
     ShowNameTooLong(formed);
     return 0;
   }

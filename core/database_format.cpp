@@ -10,12 +10,9 @@ DatabaseSizeVerdict CheckDatabaseSize(uint64_t size) {
 
 const char* DatabaseSizeMessage(DatabaseSizeVerdict verdict) {
   switch (verdict) {
-    case DB_SIZE_NOT_RECORDS:
-      return "\nFile contents not recognized";
-    case DB_SIZE_TOO_MANY:
-      return "\nFile contents too large to read";
-    case DB_SIZE_OK:
-      break;
+    case DB_SIZE_NOT_RECORDS: return "\nFile contents not recognized";
+    case DB_SIZE_TOO_MANY: return "\nFile contents too large to read";
+    case DB_SIZE_OK: break;
   }
   return "";
 }

@@ -16,7 +16,7 @@ const FieldInfo FieldLayout[FIELD_COUNT] = {
 };
 
 const char* const FieldNames[FIELD_COUNT] = {"Artist", "Title",     "Label", "Class",
-                                            "Format", "Sort Name", "Year",  "Keywords"};
+                                             "Format", "Sort Name", "Year",  "Keywords"};
 
 const char* FieldPtr(const MusicRecord* record, int field) {
   if (!record || field < 0 || field >= FIELD_COUNT) return "";

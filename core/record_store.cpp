@@ -118,8 +118,7 @@ int ShrinkStore() {
   WORD n = RecordCount;
   if (BlockCount == 0) return 1;
   if (n % RECORDS_PER_BLOCK != 0)
-    return ResizeLastBlock(static_cast<DWORD>(n % RECORDS_PER_BLOCK) * RECORD_SIZE,
-                           "\nUnable to shrink data segment");
+    return ResizeLastBlock(static_cast<DWORD>(n % RECORDS_PER_BLOCK) * RECORD_SIZE, "\nUnable to shrink data segment");
   // The last block holds no record any more.
   GlobalFree(BlockTable[BlockCount - 1]);
   BlockTable[BlockCount - 1] = 0;

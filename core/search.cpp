@@ -59,7 +59,9 @@ bool Matches(const Needle& needle, int record) {
   return false;
 }
 
-void SetFindNext(BOOL enabled) { EnableMenuItem(MainMenu, IDM_FINDNEXT, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED)); }
+void SetFindNext(BOOL enabled) {
+  EnableMenuItem(MainMenu, IDM_FINDNEXT, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
 
 }  // namespace
 

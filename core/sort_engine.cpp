@@ -14,8 +14,8 @@
 SortSpecType SortSpec = {{{0, 0}, {SORT_NONE, 0}, {SORT_NONE, 0}}, 0};
 
 // The sort field numbers in the record's own field order happen to be the same, Keywords aside.
-static_assert(FIELD_ARTIST == 0 && FIELD_TITLE == 1 && FIELD_LABEL == 2 && FIELD_CLASS == 3 &&
-                  FIELD_FORMAT == 4 && FIELD_SORTNAME == 5 && FIELD_YEAR == 6,
+static_assert(FIELD_ARTIST == 0 && FIELD_TITLE == 1 && FIELD_LABEL == 2 && FIELD_CLASS == 3 && FIELD_FORMAT == 4 &&
+                  FIELD_SORTNAME == 5 && FIELD_YEAR == 6,
               "sort field numbers follow the record layout");
 
 // A field is compared where it is stored; only a field whose terminating zero is missing (a

@@ -206,23 +206,16 @@ static BOOL OnCommand(HWND dialog, WPARAM id, LPARAM lparam, BOOL save_as) {
         OnOk(dialog, save_as);
       }
       return TRUE;
-    case IDOK:
-      OnOk(dialog, save_as);
-      return TRUE;
-    default:
-      return CancelOrHelp(dialog, id, save_as ? 140 : 120);
+    case IDOK: OnOk(dialog, save_as); return TRUE;
+    default: return CancelOrHelp(dialog, id, save_as ? 140 : 120);
   }
 }
 
 static BOOL FileDialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, BOOL save_as) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnInitDialog(dialog, save_as);
-      return FALSE;  // the focus is in the name box
-    case WM_COMMAND:
-      return OnCommand(dialog, wparam, lparam, save_as);
-    default:
-      return FALSE;
+    case WM_INITDIALOG: OnInitDialog(dialog, save_as); return FALSE;  // the focus is in the name box
+    case WM_COMMAND: return OnCommand(dialog, wparam, lparam, save_as);
+    default: return FALSE;
   }
 }
 

@@ -139,9 +139,7 @@ static void ChooseSize() {
 
 BOOL FONTDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_INITDIALOG:
-      InitFontDialog(dialog);
-      return TRUE;
+    case WM_INITDIALOG: InitFontDialog(dialog); return TRUE;
     case WM_COMMAND:
       switch (wparam) {
         case IDC_FACE_LIST:
@@ -171,11 +169,9 @@ BOOL FONTDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           FontUnderline = WorkUnderline;
           EndDialog(dialog, 1);
           return TRUE;
-        default:
-          return CancelOrHelp(dialog, wparam, FONT_HELP_CONTEXT);
+        default: return CancelOrHelp(dialog, wparam, FONT_HELP_CONTEXT);
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

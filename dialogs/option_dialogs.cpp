@@ -28,11 +28,9 @@ BOOL CONFIRMDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           ConfirmSettings = IsDlgButtonChecked(dialog, IDC_CONFIRM_SETTINGS) ? 1 : 0;
           EndDialog(dialog, 1);
           return TRUE;
-        default:
-          return CancelOrHelp(dialog, wparam, 510);
+        default: return CancelOrHelp(dialog, wparam, 510);
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -53,11 +51,9 @@ static BOOL FieldMaskDialog(HWND dialog, UINT message, WPARAM wparam, FieldMask 
           ReadFieldBoxes(dialog, mask);
           EndDialog(dialog, 1);
           return TRUE;
-        default:
-          return CancelOrHelp(dialog, wparam, help);
+        default: return CancelOrHelp(dialog, wparam, help);
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -87,7 +83,6 @@ BOOL ABOUT(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

@@ -67,7 +67,7 @@ static void SetAddCaption(HWND dialog) {
 
 static void LoadFaces(HWND dialog) {
   static const char* const kNames[2][3] = {{"AddNormal", "AddHilite", "AddFocus"},
-                                            {"DoneNormal", "DoneHilite", "DoneFocus"}};
+                                           {"DoneNormal", "DoneHilite", "DoneFocus"}};
   HBITMAP* faces[2] = {AddFaces, DoneFaces};
   for (int b = 0; b < 2; b++) {
     for (int i = 0; i < 3; i++) faces[b][i] = LoadBitmap(Instance, kNames[b][i]);
@@ -128,25 +128,15 @@ BOOL ADDRECDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
       SetAddCaption(dialog);
       PlaceDialog(dialog, MainWindow);
       return FALSE;
-    case WM_DESTROY:
-      FreeFaces();
-      return FALSE;
+    case WM_DESTROY: FreeFaces(); return FALSE;
     case WM_COMMAND:
       switch (wparam) {
-        case IDC_ADD:
-          AddRecord(dialog);
-          return TRUE;
-        case IDC_DONE:
-          EndDialog(dialog, 1);
-          return TRUE;
-        case IDC_HELP:
-          WinHelp(dialog, "SONAFILE.HLP", HELP_CONTEXT, IDM_ADD);
-          return TRUE;
-        default:
-          return FALSE;  // Escape and Close too: only Done ends a series of adds
+        case IDC_ADD: AddRecord(dialog); return TRUE;
+        case IDC_DONE: EndDialog(dialog, 1); return TRUE;
+        case IDC_HELP: WinHelp(dialog, "SONAFILE.HLP", HELP_CONTEXT, IDM_ADD); return TRUE;
+        default: return FALSE;  // Escape and Close too: only Done ends a series of adds
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -181,10 +171,8 @@ BOOL EDITRECDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
         case IDCANCEL:
           UnlockStore();  // the record stays as it was, but the store is given back all the same
           return CancelOrHelp(dialog, wparam, IDM_EDIT);
-        default:
-          return CancelOrHelp(dialog, wparam, IDM_EDIT);
+        default: return CancelOrHelp(dialog, wparam, IDM_EDIT);
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

@@ -56,14 +56,10 @@ BOOL FINDDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           SendDlgItemMessage(dialog, IDC_SEARCH_FIELDS, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
           SendDlgItemMessage(dialog, IDOK, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
           return TRUE;
-        default:
-          return CancelOrHelp(dialog, wparam, 410);
+        default: return CancelOrHelp(dialog, wparam, 410);
       }
-    case WM_DESTROY:
-      DeleteSearchFaces();
-      return FALSE;
-    default:
-      return FALSE;
+    case WM_DESTROY: DeleteSearchFaces(); return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -85,11 +81,9 @@ BOOL FIELDSDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           ReadFieldBoxes(dialog, SearchMask);
           EndDialog(dialog, 1);
           return TRUE;
-        default:
-          return CancelOrHelp(dialog, wparam, 410);
+        default: return CancelOrHelp(dialog, wparam, 410);
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -132,10 +126,8 @@ BOOL GOTODLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
           EndDialog(dialog, 1);
           return TRUE;
         }
-        default:
-          return CancelOrHelp(dialog, wparam, 430);
+        default: return CancelOrHelp(dialog, wparam, 430);
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

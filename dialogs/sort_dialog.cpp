@@ -18,11 +18,13 @@ struct RadioGroup {
   int key;
   bool order;  // the key's order rather than its field
 };
+// clang-format off
 static const RadioGroup kGroups[] = {
     {3001, 3007, 0, false}, {3008, 3009, 0, true},  // key 1: no None
     {3011, 3018, 1, false}, {3019, 3020, 1, true},
     {3021, 3028, 2, false}, {3029, 3030, 2, true},
 };
+// clang-format on
 
 // What the dialog shows until OK commits it.
 static SortKey Working[3];
@@ -60,11 +62,9 @@ BOOL SORTRECDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
           SortSpec.AutoSort = IsDlgButtonChecked(dialog, IDC_AUTOSORT) ? 1 : 0;
           EndDialog(dialog, 1);
           return TRUE;
-        default:
-          return CancelOrHelp(dialog, wparam, IDM_SORT);
+        default: return CancelOrHelp(dialog, wparam, IDM_SORT);
       }
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

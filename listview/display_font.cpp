@@ -26,8 +26,7 @@ int ENUMALLFACES(const LOGFONT* logfont, const TEXTMETRIC* /*metrics*/, int font
 int ENUMALLSIZES(const LOGFONT* logfont, const TEXTMETRIC* metrics, int /*font_type*/, LPARAM data) {
   SIZETABLE* table = reinterpret_cast<SIZETABLE*>(data);
   // A strike made for another resolution (the large-font sets) would come out at the wrong size.
-  if (metrics->tmDigitizedAspectX != table->LogPixelsX || metrics->tmDigitizedAspectY != table->LogPixelsY)
-    return 1;
+  if (metrics->tmDigitizedAspectX != table->LogPixelsX || metrics->tmDigitizedAspectY != table->LogPixelsY) return 1;
   if (table->Count < 0 || table->Count >= MAX_SIZES) return 0;
   table->Font[table->Count] = *logfont;
   table->Font[table->Count].lfFaceName[LF_FACESIZE - 1] = '\0';

@@ -4,12 +4,13 @@
 
 struct ListColumn {
   const char* Label;
-  int Mask;       // position in the view FieldMask
-  int Field;      // RecordField
-  short Width;    // how far painting advances, in character widths
-  short RowWidth; // what the column counts in RowWidth
+  int Mask;        // position in the view FieldMask
+  int Field;       // RecordField
+  short Width;     // how far painting advances, in character widths
+  short RowWidth;  // what the column counts in RowWidth
 };
 
+// clang-format off
 inline constexpr ListColumn ListColumns[] = {
     {"ARTIST", MASK_ARTIST, FIELD_ARTIST, 41, 41},
     {"TITLE", MASK_TITLE, FIELD_TITLE, 41, 41},
@@ -20,4 +21,5 @@ inline constexpr ListColumn ListColumns[] = {
     {"SORT NAME", MASK_SORTNAME, FIELD_SORTNAME, 16, 16},
     {"KEYWORDS", MASK_KEYWORDS, FIELD_KEYWORDS, 41, 41},
 };
+// clang-format on
 inline constexpr int ListColumnCount = sizeof(ListColumns) / sizeof(ListColumns[0]);

@@ -4,21 +4,21 @@
 
 // ---- List view state ------------------------------------------------------------------------------
 // 16-bit signed, as the list always kept them; one set for the one list window.
-extern short TopIndex;       // the record on the first row under the header
+extern short TopIndex;  // the record on the first row under the header
 extern short MaxTopIndex;
-extern short LeftColumn;     // in character widths
+extern short LeftColumn;  // in character widths
 extern short MaxLeftColumn;
-extern short HighlightRow;   // the screen row of the bar; 0: no bar
-extern short PageRows;       // whole record rows under the header
+extern short HighlightRow;  // the screen row of the bar; 0: no bar
+extern short PageRows;      // whole record rows under the header
 extern short ClientWidth;
 extern short ClientHeight;
 extern short LineHeight;
 extern short CharWidth;
-extern short FoundRecord;    // the record the last search found, -1 for none
+extern short FoundRecord;  // the record the last search found, -1 for none
 
-extern BOOL Dragging;         // the left button went down in the list and the list holds the capture
-extern BOOL DoubleClickMark;  // the press being handled is the second of a double-click
-extern RECT ListRect;         // the client rectangle after the last resize; bounds the drag auto-scroll
+extern BOOL Dragging;           // the left button went down in the list and the list holds the capture
+extern BOOL DoubleClickMark;    // the press being handled is the second of a double-click
+extern RECT ListRect;           // the client rectangle after the last resize; bounds the drag auto-scroll
 extern BOOL AutoScrollPending;  // a link of the drag's auto-scroll is posted or waits for its timer
 
 // Column widths in character widths. Painting advances Year by 7; the row width counts it as 5.

@@ -253,23 +253,12 @@ LRESULT DISPLAYWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       LayoutList(static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
       GetClientRect(window, &ListRect);
       return 0;
-    case WM_PAINT:
-      PaintList(window);
-      return 0;
-    case WM_VSCROLL:
-      ScrollVertical(wparam, static_cast<short>(LOWORD(lparam)));
-      return 0;
-    case WM_HSCROLL:
-      ScrollHorizontal(wparam, static_cast<short>(LOWORD(lparam)));
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      DoubleClickMark = 1;
-      return Press(window, message, wparam, lparam);
-    case WM_LBUTTONDOWN:
-      return Press(window, message, wparam, lparam);
-    case WM_MOUSEMOVE:
-      Drag(window, wparam, lparam);
-      return 0;
+    case WM_PAINT: PaintList(window); return 0;
+    case WM_VSCROLL: ScrollVertical(wparam, static_cast<short>(LOWORD(lparam))); return 0;
+    case WM_HSCROLL: ScrollHorizontal(wparam, static_cast<short>(LOWORD(lparam))); return 0;
+    case WM_LBUTTONDBLCLK: DoubleClickMark = 1; return Press(window, message, wparam, lparam);
+    case WM_LBUTTONDOWN: return Press(window, message, wparam, lparam);
+    case WM_MOUSEMOVE: Drag(window, wparam, lparam); return 0;
     case WM_LBUTTONUP:
       Dragging = 0;
       StopAutoScroll(window);

@@ -27,6 +27,7 @@ HWND AbortDlg;
 #define DOC_NAME_SIZE 80
 
 // The printed lines in print mask order, each with its field and label.
+// clang-format off
 static const struct {
   int Field;
   LPCSTR Label;
@@ -34,6 +35,7 @@ static const struct {
     {FIELD_ARTIST, "Artist:"}, {FIELD_TITLE, "Title:"},   {FIELD_LABEL, "Label:"},         {FIELD_YEAR, "Year:"},
     {FIELD_CLASS, "Class:"},   {FIELD_FORMAT, "Format:"}, {FIELD_SORTNAME, "Sort Name:"}, {FIELD_KEYWORDS, "Keywords:"},
 };
+// clang-format on
 
 // The dialog's range choice until OK takes it.
 static WORD RangeChoice;
@@ -110,11 +112,9 @@ BOOL PRINTDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
         case IDOK:
           if (TakePrintOptions(dialog)) EndDialog(dialog, 1);
           return TRUE;
-        default:
-          return CancelOrHelp(dialog, wparam, IDM_PRINT);
+        default: return CancelOrHelp(dialog, wparam, IDM_PRINT);
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -267,8 +267,7 @@ BOOL PRINTABORTDLGPROC(HWND dialog, UINT message, WPARAM, LPARAM) {
       DestroyWindow(dialog);
       AbortDlg = 0;
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

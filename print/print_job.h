@@ -32,7 +32,7 @@ BOOL ABORTPROC(HDC dc, int code);
 // The page layout the job computes from its printer context.
 struct PageLayout {
   int LineHeight, CharWidth, PageHeight, PageWidth;
-  int Lines;           // lines a page has for records; below 0 when not even the frame fits
+  int Lines;  // lines a page has for records; below 0 when not even the frame fits
   int FirstLine;
   int FieldCount;
   int RecordsPerPage;  // 0: every record on a page of its own

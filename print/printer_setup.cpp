@@ -248,14 +248,9 @@ static void TakeSelectedPrinter(HWND dialog, WORD id) {
 
 BOOL PRINTERSETUPPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_INITDIALOG:
-      return InitPrinterSetup(dialog, lparam);
-    case WM_FILL_LIST:
-      FillPrinterList(dialog);
-      return TRUE;
-    case WM_SELECT_PRINTER:
-      SelectCurrentPrinter(dialog);
-      return TRUE;
+    case WM_INITDIALOG: return InitPrinterSetup(dialog, lparam);
+    case WM_FILL_LIST: FillPrinterList(dialog); return TRUE;
+    case WM_SELECT_PRINTER: SelectCurrentPrinter(dialog); return TRUE;
     case WM_WININICHANGE: {
       LPCSTR section = reinterpret_cast<LPCSTR>(lparam);
       if (!section || !section[0] || lstrcmpi(section, "devices") == 0) SendMessage(dialog, WM_FILL_LIST, 0, 0);
@@ -286,15 +281,14 @@ BOOL PRINTERSETUPPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
       RemoveProp(dialog, "PSMode");
       FreeSetupFaces();
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
 HGLOBAL RunPrinterSetup(HWND owner, HGLOBAL current, WORD mode) {
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(PRINTERSETUPPROC), Instance);
-  int result = BorDialogBoxParam(Instance, "PrinterSetup", owner, reinterpret_cast<DLGPROC>(proc),
-                                 MAKELPARAM(mode, current));
+  int result =
+      BorDialogBoxParam(Instance, "PrinterSetup", owner, reinterpret_cast<DLGPROC>(proc), MAKELPARAM(mode, current));
   FreeProcInstance(proc);
   FreeSetupFaces();
   // A dialog that could not be made (-1) chose no printer.
@@ -326,7 +320,8 @@ int SetupPrinterDriver(HGLOBAL* working, HWND window, LPCSTR device_string) {
   ParseDeviceString(device_string, TRUE, driver, device, port);
   HINSTANCE module = LoadLibrary(driver);
   if (module < 32) return 1;
-  EXTDEVICEMODEPROC ext = reinterpret_cast<EXTDEVICEMODEPROC>(GetProcAddress(module, MAKEINTRESOURCE(ORD_EXTDEVICEMODE)));
+  EXTDEVICEMODEPROC ext =
+      reinterpret_cast<EXTDEVICEMODEPROC>(GetProcAddress(module, MAKEINTRESOURCE(ORD_EXTDEVICEMODE)));
   DEVICEMODEPROC plain = reinterpret_cast<DEVICEMODEPROC>(GetProcAddress(module, MAKEINTRESOURCE(ORD_DEVICEMODE)));
   if (!ext && !plain) {
     FreeLibrary(module);
@@ -392,8 +387,10 @@ int SetupPrinterDriver(HGLOBAL* working, HWND window, LPCSTR device_string) {
       return 3;
     }
     PSSTRUCT* to = static_cast<PSSTRUCT*>(GlobalLock(block));
-    if (size > 0) GetEnvironment(port, to->DeviceData, static_cast<WORD>(size));
-    else lstrcpyn(to->DeviceData, device, DEVICE_NAME_SIZE);
+    if (size > 0)
+      GetEnvironment(port, to->DeviceData, static_cast<WORD>(size));
+    else
+      lstrcpyn(to->DeviceData, device, DEVICE_NAME_SIZE);
     GlobalUnlock(block);
     accepted = TRUE;
   }

@@ -29,9 +29,7 @@ BOOL AllFieldsChecked = TRUE;
 #define SEARCH_POPUP 3
 #define OPTIONS_POPUP 4
 
-void RelayoutList() {
-  SendMessage(ListWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(ClientWidth, ClientHeight));
-}
+void RelayoutList() { SendMessage(ListWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(ClientWidth, ClientHeight)); }
 
 static void RepaintList() { InvalidateRect(ListWindow, NULL, TRUE); }
 
@@ -88,8 +86,7 @@ int QuerySaveChanges(HWND window) {
       // a Save As the user refused keeps everything, and the question comes again next time.
       if (!CurrentFile[0]) return SaveUnderNewName(window);
       return SaveDatabase();
-    case IDNO:
-      return 1;
+    case IDNO: return 1;
     default:
       // Cancel, and a box that could not be made: nothing is given up on an answer not given.
       return 0;
@@ -120,8 +117,8 @@ static void ToggleStatusBar(HWND main_window) {
   int width = client.right;
   int height = client.bottom;
   // The list's horizontal scroll bar and the arrow above it move with its bottom edge.
-  RECT band = {0, height - STATUS_BAR_HEIGHT - GetSystemMetrics(SM_CYVSCROLL) - GetSystemMetrics(SM_CYHSCROLL),
-               width, height};
+  RECT band = {0, height - STATUS_BAR_HEIGHT - GetSystemMetrics(SM_CYVSCROLL) - GetSystemMetrics(SM_CYHSCROLL), width,
+               height};
   if (ShowStatusBar) BuildStatusStrip(main_window);
   int list_height = ShowStatusBar ? height - STATUS_BAR_HEIGHT : height;
   MoveWindow(ListWindow, 0, 0, width, list_height > 0 ? list_height : 0, TRUE);
@@ -225,9 +222,7 @@ static void ChooseSortOrder(HWND main_window) {
 
 void DoCommand(HWND main_window, WORD command) {
   switch (command) {
-    case IDM_NEW:
-      NewDatabase(main_window);
-      break;
+    case IDM_NEW: NewDatabase(main_window); break;
     case IDM_OPEN:
       if (!QuerySaveChanges(main_window)) break;
       // The store is given up only for a file that the dialog opened.
@@ -239,21 +234,11 @@ void DoCommand(HWND main_window, WORD command) {
       else if (Modified)
         SaveDatabase();
       break;
-    case IDM_SAVEAS:
-      SaveUnderNewName(main_window);
-      break;
-    case IDM_PRINT:
-      PrintDatabase(main_window);
-      break;
-    case IDM_PRINTSETUP:
-      ChoosePrinter(main_window);
-      break;
-    case IDM_EXIT:
-      ExitProgram(main_window);
-      break;
-    case IDM_INDEX:
-      ToggleIndexColumn(main_window);
-      break;
+    case IDM_SAVEAS: SaveUnderNewName(main_window); break;
+    case IDM_PRINT: PrintDatabase(main_window); break;
+    case IDM_PRINTSETUP: ChoosePrinter(main_window); break;
+    case IDM_EXIT: ExitProgram(main_window); break;
+    case IDM_INDEX: ToggleIndexColumn(main_window); break;
     case IDM_ALL:
       if (AllFieldsChecked) break;
       for (int i = 0; i < MASK_COUNT; i++) ViewMask[i] = 1;
@@ -267,55 +252,30 @@ void DoCommand(HWND main_window, WORD command) {
       RelayoutList();
       RepaintList();
       break;
-    case IDM_STATUSBAR:
-      ToggleStatusBar(main_window);
-      break;
-    case IDM_ADD:
-      AddRecords(main_window);
-      break;
-    case IDM_DELETE:
-      DeleteRecord(main_window);
-      break;
-    case IDM_EDIT:
-      EditRecord(main_window);
-      break;
-    case IDM_SORT:
-      ChooseSortOrder(main_window);
-      break;
+    case IDM_STATUSBAR: ToggleStatusBar(main_window); break;
+    case IDM_ADD: AddRecords(main_window); break;
+    case IDM_DELETE: DeleteRecord(main_window); break;
+    case IDM_EDIT: EditRecord(main_window); break;
+    case IDM_SORT: ChooseSortOrder(main_window); break;
     case IDM_FIND:
       // Only an OK starts the search at the highlighted record itself; a dialog that could not
       // be made is no OK.
       DialogStart = RunDialog(main_window, "FIND", FINDDLGPROC) > 0;
       if (DialogStart) RunSearch();
       break;
-    case IDM_FINDNEXT:
-      RunSearch();
-      break;
+    case IDM_FINDNEXT: RunSearch(); break;
     case IDM_GOTO:
       if (RunDialog(main_window, "GOTO", GOTODLGPROC) > 0) BringRecordIntoView(GotoRecord);
       break;
-    case IDM_CONFIRM:
-      RunDialog(main_window, "CONFIRM", CONFIRMDLGPROC);
-      break;
-    case IDM_PRINTOPT:
-      RunDialog(main_window, "PARTIAL", PRINTOPTDLGPROC);
-      break;
-    case IDM_ABOUT:
-      RunDialog(main_window, "AboutBox", ABOUT);
-      break;
-    case IDM_FONTS:
-      ChooseDisplayFont(main_window);
-      break;
+    case IDM_CONFIRM: RunDialog(main_window, "CONFIRM", CONFIRMDLGPROC); break;
+    case IDM_PRINTOPT: RunDialog(main_window, "PARTIAL", PRINTOPTDLGPROC); break;
+    case IDM_ABOUT: RunDialog(main_window, "AboutBox", ABOUT); break;
+    case IDM_FONTS: ChooseDisplayFont(main_window); break;
     case IDM_HELPINDEX:
     case IDM_KEYBOARD:
     case IDM_COMMANDS:
-    case IDM_PROCEDURES:
-      WinHelp(main_window, "SONAFILE.HLP", HELP_CONTEXT, command);
-      break;
-    case IDM_USINGHELP:
-      WinHelp(main_window, "WINHELP.HLP", HELP_INDEX, 0);
-      break;
-    default:
-      break;
+    case IDM_PROCEDURES: WinHelp(main_window, "SONAFILE.HLP", HELP_CONTEXT, command); break;
+    case IDM_USINGHELP: WinHelp(main_window, "WINHELP.HLP", HELP_INDEX, 0); break;
+    default: break;
   }
 }

@@ -3,6 +3,4 @@
 #include "resources/resources.h"
 #include "win16.h"
 
-int main(int argc, char** argv) {
-  return platform::RunProgram(argc, argv, {WinMain, &SonafileResources, "SONAFILE"});
-}
+int main(int argc, char** argv) { return platform::RunProgram(argc, argv, {WinMain, &SonafileResources, "SONAFILE"}); }

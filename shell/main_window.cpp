@@ -53,8 +53,8 @@ BOOL RegisterClasses(HINSTANCE instance) {
 
 int CreateMainWindow(HINSTANCE instance, int show) {
   Instance = instance;
-  HWND window = CreateWindow("SonafileWClass", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, instance, NULL);
+  HWND window = CreateWindow("SonafileWClass", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, 0, 0, instance, NULL);
   if (!window) return 0;
   MainWindow = window;
   MainMenu = GetMenu(window);
@@ -146,8 +146,7 @@ static void OnSize(HWND window, int width, int height) {
 }
 
 static void OnClose(HWND window) {
-  if (!ConfirmSettings || ShowMessage(window, "Save current system settings?", YESNO) == IDYES)
-    SaveSettings(window);
+  if (!ConfirmSettings || ShowMessage(window, "Save current system settings?", YESNO) == IDYES) SaveSettings(window);
   if (QuerySaveChanges(window)) DestroyWindow(window);
 }
 
@@ -156,39 +155,21 @@ static void OnPrinterChange() {
   HGLOBAL previous = PrinterSettings;
   PrinterSettings = ReadDefaultPrinter();
   if (previous) GlobalFree(previous);
-  EnableMenuItem(MainMenu, IDM_PRINT,
-                 MF_BYCOMMAND | (PrinterSettings && RecordCount ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(MainMenu, IDM_PRINT, MF_BYCOMMAND | (PrinterSettings && RecordCount ? MF_ENABLED : MF_GRAYED));
 }
 
 static void OnKeyDown(WPARAM key) {
   switch (key) {
-    case VK_PRIOR:
-      SendMessage(ListWindow, WM_VSCROLL, SB_PAGEUP, 0);
-      break;
-    case VK_NEXT:
-      SendMessage(ListWindow, WM_VSCROLL, SB_PAGEDOWN, 0);
-      break;
+    case VK_PRIOR: SendMessage(ListWindow, WM_VSCROLL, SB_PAGEUP, 0); break;
+    case VK_NEXT: SendMessage(ListWindow, WM_VSCROLL, SB_PAGEDOWN, 0); break;
     // Home and End move the list sideways, not to the first or last record.
-    case VK_END:
-      SendMessage(ListWindow, WM_HSCROLL, SB_BOTTOM, 0);
-      break;
-    case VK_HOME:
-      SendMessage(ListWindow, WM_HSCROLL, SB_TOP, 0);
-      break;
-    case VK_LEFT:
-      SendMessage(ListWindow, WM_HSCROLL, SB_PAGEUP, 0);
-      break;
-    case VK_UP:
-      MoveHighlightUp();
-      break;
-    case VK_RIGHT:
-      SendMessage(ListWindow, WM_HSCROLL, SB_PAGEDOWN, 0);
-      break;
-    case VK_DOWN:
-      MoveHighlightDown();
-      break;
-    default:
-      break;
+    case VK_END: SendMessage(ListWindow, WM_HSCROLL, SB_BOTTOM, 0); break;
+    case VK_HOME: SendMessage(ListWindow, WM_HSCROLL, SB_TOP, 0); break;
+    case VK_LEFT: SendMessage(ListWindow, WM_HSCROLL, SB_PAGEUP, 0); break;
+    case VK_UP: MoveHighlightUp(); break;
+    case VK_RIGHT: SendMessage(ListWindow, WM_HSCROLL, SB_PAGEDOWN, 0); break;
+    case VK_DOWN: MoveHighlightDown(); break;
+    default: break;
   }
 }
 
@@ -208,15 +189,9 @@ static void OnMenuSelect(HWND window, WPARAM item, LPARAM lparam) {
 
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_CREATE:
-      OnCreate(window);
-      return 0;
-    case WM_DESTROY:
-      OnDestroy(window);
-      return 0;
-    case WM_SIZE:
-      OnSize(window, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
-      return 0;
+    case WM_CREATE: OnCreate(window); return 0;
+    case WM_DESTROY: OnDestroy(window); return 0;
+    case WM_SIZE: OnSize(window, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))); return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(window, &ps);
@@ -224,30 +199,17 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       EndPaint(window, &ps);
       return 0;
     }
-    case WM_COMMAND:
-      DoCommand(MainWindow, wparam);
-      return 0;
-    case WM_CLOSE:
-      OnClose(window);
-      return 0;
-    case WM_QUERYENDSESSION:
-      return QuerySaveChanges(window);
+    case WM_COMMAND: DoCommand(MainWindow, wparam); return 0;
+    case WM_CLOSE: OnClose(window); return 0;
+    case WM_QUERYENDSESSION: return QuerySaveChanges(window);
     case WM_WININICHANGE:
-    case WM_DEVMODECHANGE:
-      OnPrinterChange();
-      return 0;
-    case WM_KEYDOWN:
-      OnKeyDown(wparam);
-      return 0;
-    case WM_MENUSELECT:
-      OnMenuSelect(window, wparam, lparam);
-      return 0;
+    case WM_DEVMODECHANGE: OnPrinterChange(); return 0;
+    case WM_KEYDOWN: OnKeyDown(wparam); return 0;
+    case WM_MENUSELECT: OnMenuSelect(window, wparam, lparam); return 0;
     case WM_ENTERIDLE:
       // F1 in an open menu: help on the item or popup last hinted.
-      if (wparam == MSGF_MENU && (GetKeyState(VK_F1) & 0x8000))
-        WinHelp(window, "SONAFILE.HLP", HELP_CONTEXT, HintId);
+      if (wparam == MSGF_MENU && (GetKeyState(VK_F1) & 0x8000)) WinHelp(window, "SONAFILE.HLP", HELP_CONTEXT, HintId);
       return DefWindowProc(window, message, wparam, lparam);
-    default:
-      return DefWindowProc(window, message, wparam, lparam);
+    default: return DefWindowProc(window, message, wparam, lparam);
   }
 }

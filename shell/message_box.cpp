@@ -11,8 +11,8 @@ MessageBoxHook MessageHook;
 int ShowMessage(HWND owner, LPCSTR text, LPCSTR kind) {
   if (MessageHook) return MessageHook(owner, text, kind);
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(CUSTOMMSGBOXPROC), Instance);
-  int result = BorDialogBoxParam(Instance, kind, owner, reinterpret_cast<DLGPROC>(proc),
-                                 reinterpret_cast<LPARAM>(text));
+  int result =
+      BorDialogBoxParam(Instance, kind, owner, reinterpret_cast<DLGPROC>(proc), reinterpret_cast<LPARAM>(text));
   FreeProcInstance(proc);
   return result;
 }
@@ -39,14 +39,10 @@ BOOL CUSTOMMSGBOXPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         case IDOK:
         case IDCANCEL:
         case IDYES:
-        case IDNO:
-          EndDialog(dialog, static_cast<int>(wparam));
-          return TRUE;
-        default:
-          return FALSE;
+        case IDNO: EndDialog(dialog, static_cast<int>(wparam)); return TRUE;
+        default: return FALSE;
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

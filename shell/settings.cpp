@@ -18,9 +18,8 @@ static const char kSection[] = "SONAFILE";
 static const char kFile[] = "SONAFILE.INI";
 
 // The list's column order of the View key, as positions of the field mask.
-static const int kViewOrder[MASK_COUNT] = {MASK_ARTIST, MASK_TITLE,    MASK_LABEL,
-                                           MASK_CLASS,  MASK_FORMAT,   MASK_YEAR,
-                                           MASK_SORTNAME, MASK_KEYWORDS};
+static const int kViewOrder[MASK_COUNT] = {MASK_ARTIST, MASK_TITLE, MASK_LABEL,    MASK_CLASS,
+                                           MASK_FORMAT, MASK_YEAR,  MASK_SORTNAME, MASK_KEYWORDS};
 
 // Reads up to count decimal numbers (blanks skipped, an optional sign, digits) and stops at the
 // first that cannot be read; the values not read keep what they held.
@@ -106,7 +105,8 @@ void LoadSettings(HWND main_window) {
 
   int view[MASK_COUNT];
   ReadList("View", "1 1 1 1 1 1 1 1", view, MASK_COUNT);
-  for (int i = 0; i < MASK_COUNT; i++) ViewMask[kViewOrder[i]] = view[i] == 0 ? 0 : 1;  // anything but 0 or 1 shows the field
+  for (int i = 0; i < MASK_COUNT; i++)
+    ViewMask[kViewOrder[i]] = view[i] == 0 ? 0 : 1;  // anything but 0 or 1 shows the field
   CheckViewMenu();
 
   ConfirmDelete = Flag("ConfirmDelete", 1, 1);
@@ -154,19 +154,17 @@ void SaveSettings(HWND main_window) {
   WriteValue("Status", text);
   int view[MASK_COUNT];
   for (int i = 0; i < MASK_COUNT; i++) view[i] = ViewMask[kViewOrder[i]];
-  wsprintf(text, "%d %d %d %d %d %d %d %d", view[0], view[1], view[2], view[3], view[4], view[5],
-           view[6], view[7]);
+  wsprintf(text, "%d %d %d %d %d %d %d %d", view[0], view[1], view[2], view[3], view[4], view[5], view[6], view[7]);
   WriteValue("View", text);
   wsprintf(text, "%d", ConfirmDelete);
   WriteValue("ConfirmDelete", text);
   wsprintf(text, "%d", ConfirmSettings);
   WriteValue("ConfirmSettings", text);
-  wsprintf(text, "%d %d %d %d %d %d %d", SortSpec.Keys[0].Field, SortSpec.Keys[0].Order,
-           SortSpec.Keys[1].Field, SortSpec.Keys[1].Order, SortSpec.Keys[2].Field,
-           SortSpec.Keys[2].Order, SortSpec.AutoSort);
+  wsprintf(text, "%d %d %d %d %d %d %d", SortSpec.Keys[0].Field, SortSpec.Keys[0].Order, SortSpec.Keys[1].Field,
+           SortSpec.Keys[1].Order, SortSpec.Keys[2].Field, SortSpec.Keys[2].Order, SortSpec.AutoSort);
   WriteValue("Sort", text);
-  wsprintf(text, "%d %d %d %d %d %d %d %d", PrintMask[0], PrintMask[1], PrintMask[2], PrintMask[3],
-           PrintMask[4], PrintMask[5], PrintMask[6], PrintMask[7]);
+  wsprintf(text, "%d %d %d %d %d %d %d %d", PrintMask[0], PrintMask[1], PrintMask[2], PrintMask[3], PrintMask[4],
+           PrintMask[5], PrintMask[6], PrintMask[7]);
   WriteValue("Print", text);
   WriteValue("LastDir", CurrentDir);
 }

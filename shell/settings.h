@@ -2,8 +2,8 @@
 #pragma once
 #include "win16.h"
 
-extern BOOL ShowIndex;       // View > Index: the index column is shown
-extern BOOL ShowStatusBar;   // View > Status Bar
+extern BOOL ShowIndex;      // View > Index: the index column is shown
+extern BOOL ShowStatusBar;  // View > Status Bar
 extern BOOL ConfirmDelete;
 extern BOOL ConfirmSettings;
 

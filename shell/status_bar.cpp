@@ -43,12 +43,11 @@ void BuildStatusStrip(HWND window) {
       HGDIOBJ old_to = SelectObject(to, StatusStrip);
       BitBlt(to, 0, 0, STRIP_END_WIDTH, STATUS_BAR_HEIGHT, from, 0, 0, SRCCOPY);
       if (width > STRIP_MIDDLE_LEFT)
-        StretchBlt(to, STRIP_MIDDLE_LEFT, 0, width - STRIP_MIDDLE_LEFT, STATUS_BAR_HEIGHT, from,
-                   STRIP_MIDDLE_LEFT, 0, STRIP_MIDDLE_WIDTH, STATUS_BAR_HEIGHT, SRCCOPY);
+        StretchBlt(to, STRIP_MIDDLE_LEFT, 0, width - STRIP_MIDDLE_LEFT, STATUS_BAR_HEIGHT, from, STRIP_MIDDLE_LEFT, 0,
+                   STRIP_MIDDLE_WIDTH, STATUS_BAR_HEIGHT, SRCCOPY);
       // The piece is one column wider than what is left of the bitmap: the strip's last column
       // keeps the stretched middle.
-      BitBlt(to, width - STRIP_END_WIDTH, 0, STRIP_END_WIDTH, STATUS_BAR_HEIGHT, from,
-             STRIP_RIGHT_END, 0, SRCCOPY);
+      BitBlt(to, width - STRIP_END_WIDTH, 0, STRIP_END_WIDTH, STATUS_BAR_HEIGHT, from, STRIP_RIGHT_END, 0, SRCCOPY);
       SelectObject(from, old_from);
       SelectObject(to, old_to);
     }
@@ -63,15 +62,14 @@ static void DrawStrip(HDC dc, const RECT& client) {
   HDC memory = CreateCompatibleDC(dc);
   if (memory && StatusStrip) {
     HGDIOBJ old = SelectObject(memory, StatusStrip);
-    BitBlt(dc, 0, client.bottom - STATUS_BAR_HEIGHT, client.right - client.left, STATUS_BAR_HEIGHT,
-           memory, 0, 0, SRCCOPY);
+    BitBlt(dc, 0, client.bottom - STATUS_BAR_HEIGHT, client.right - client.left, STATUS_BAR_HEIGHT, memory, 0, 0,
+           SRCCOPY);
     SelectObject(memory, old);
   }
   PanelEdge = static_cast<short>(client.right - TOTAL_PANEL_WIDTH);
   if (memory && SeparatorBitmap && PanelEdge > MIN_PANEL_EDGE) {
     HGDIOBJ old = SelectObject(memory, SeparatorBitmap);
-    BitBlt(dc, PanelEdge, client.bottom - STATUS_BAR_HEIGHT, SEPARATOR_WIDTH, STATUS_BAR_HEIGHT,
-           memory, 0, 0, SRCCOPY);
+    BitBlt(dc, PanelEdge, client.bottom - STATUS_BAR_HEIGHT, SEPARATOR_WIDTH, STATUS_BAR_HEIGHT, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
   }
   if (memory) DeleteDC(memory);
@@ -161,8 +159,7 @@ void ShowRecordTotal(HWND window) {
            SRCCOPY);
     if (SeparatorBitmap) {
       SelectObject(memory, SeparatorBitmap);
-      BitBlt(dc, edge, client.bottom - STATUS_BAR_HEIGHT, SEPARATOR_WIDTH, STATUS_BAR_HEIGHT, memory, 0, 0,
-             SRCCOPY);
+      BitBlt(dc, edge, client.bottom - STATUS_BAR_HEIGHT, SEPARATOR_WIDTH, STATUS_BAR_HEIGHT, memory, 0, 0, SRCCOPY);
     }
     SelectObject(memory, old);
     DeleteDC(memory);

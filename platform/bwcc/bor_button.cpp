@@ -59,8 +59,16 @@ bool DrawBitmapCentred(HDC dc, HBITMAP bitmap, const RECT& area) {
   int x = area.left + (area.right - area.left - size.cx) / 2;
   int y = area.top + (area.bottom - area.top - size.cy) / 2;
   int sx = 0, sy = 0, w = size.cx, h = size.cy;
-  if (x < area.left) { sx = area.left - x; w -= sx; x = area.left; }
-  if (y < area.top) { sy = area.top - y; h -= sy; y = area.top; }
+  if (x < area.left) {
+    sx = area.left - x;
+    w -= sx;
+    x = area.left;
+  }
+  if (y < area.top) {
+    sy = area.top - y;
+    h -= sy;
+    y = area.top;
+  }
   w = std::min(w, static_cast<int>(area.right - x));
   h = std::min(h, static_cast<int>(area.bottom - y));
   bool ok = old && w > 0 && h > 0 && BitBlt(dc, x, y, w, h, memory, sx, sy, SRCCOPY);
@@ -290,9 +298,6 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void RegisterButtonClass() {
-  user::RegisterPlatformClass(BUTTON_CLASS, ButtonProc, 0, IDC_ARROW, 0);
-}
-
+void RegisterButtonClass() { user::RegisterPlatformClass(BUTTON_CLASS, ButtonProc, 0, IDC_ARROW, 0); }
 
 }  // namespace bwcc

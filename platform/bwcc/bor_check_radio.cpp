@@ -113,9 +113,7 @@ LRESULT RadioProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return CallStandardButton(window, message, wparam, lparam);
 }
 
-void Register(const char* name, WNDPROC proc) {
-  user::RegisterPlatformClass(name, proc, 0, IDC_ARROW, 0);
-}
+void Register(const char* name, WNDPROC proc) { user::RegisterPlatformClass(name, proc, 0, IDC_ARROW, 0); }
 
 }  // namespace
 

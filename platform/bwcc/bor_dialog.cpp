@@ -4,7 +4,6 @@
 #include "user/dialog_manager.h"
 #include "user/user_internal.h"
 
-
 namespace bwcc {
 
 namespace {
@@ -24,9 +23,7 @@ LRESULT BorDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   LRESULT result = 0;
   if (user::dialog::CallDialogProcedure(dialog, message, wparam, lparam, &result)) return result;
   switch (message) {
-    case WM_ERASEBKGND:
-      PaintFace(dialog, static_cast<HDC>(wparam));
-      return 1;
+    case WM_ERASEBKGND: PaintFace(dialog, static_cast<HDC>(wparam)); return 1;
     case WM_CTLCOLOR: {
       // Buttons, check boxes, statics and the face itself stand on grey; edits and lists keep
       // the window colour, so what the user types stays on white.

@@ -96,8 +96,6 @@ void SinkShades(HWND parent) {
   for (HWND shade : shades) SetWindowPos(shade, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void RegisterShadeClass() {
-  user::RegisterPlatformClass(SHADE_CLASS, ShadeProc, 0, IDC_ARROW, 0);
-}
+void RegisterShadeClass() { user::RegisterPlatformClass(SHADE_CLASS, ShadeProc, 0, IDC_ARROW, 0); }
 
 }  // namespace bwcc

@@ -14,6 +14,7 @@ struct NamedKey {
   int vk;
 };
 
+// clang-format off
 constexpr NamedKey kNamedKeys[] = {
     {"return", VK_RETURN},   {"enter", VK_RETURN},     {"escape", VK_ESCAPE},
     {"esc", VK_ESCAPE},      {"tab", VK_TAB},          {"backspace", VK_BACK},
@@ -29,6 +30,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"add", VK_ADD},         {"subtract", VK_SUBTRACT}, {"decimal", VK_DECIMAL},
     {"divide", VK_DIVIDE},
 };
+// clang-format on
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -62,8 +62,7 @@ size_t Utf8Length(unsigned char lead) {
 }
 
 // Unescapes text[begin, end).
-bool Unescape(const std::string& text, size_t begin, size_t end, bool to_cp1252, std::string* out,
-              std::string* error) {
+bool Unescape(const std::string& text, size_t begin, size_t end, bool to_cp1252, std::string* out, std::string* error) {
   out->clear();
   for (size_t i = begin; i < end;) {
     char c = text[i];
@@ -86,8 +85,7 @@ bool Unescape(const std::string& text, size_t begin, size_t end, bool to_cp1252,
           i += 2;
           break;
         }
-        default:
-          return *error = std::string("unknown escape \\") + e, false;
+        default: return *error = std::string("unknown escape \\") + e, false;
       }
       continue;
     }
@@ -297,8 +295,7 @@ bool ParseCommand(const std::string& raw_line, int line_number, Command* out, st
       if (c.text.empty()) return *error = "screenshot needs a file name", false;
       break;
     case Op::ClickControl:
-    case Op::DoubleClickControl:
-      break;  // made from click and dblclick above
+    case Op::DoubleClickControl: break;  // made from click and dblclick above
   }
   *out = std::move(c);
   return true;

@@ -11,14 +11,38 @@
 namespace driver {
 
 enum class Op {
-  Key, Type, Click, DoubleClick, ClickControl, DoubleClickControl, Drag, Move, MouseDown, MouseUp,
-  Wheel, Idle, Wait, WaitWindow, ExpectTitle, ExpectWindow, ExpectNoWindow, ExpectText, ExpectPixel,
-  ExpectExit, Dump, Screenshot, Resize, Close, Menu, MenuItem, SystemMenu,
+  Key,
+  Type,
+  Click,
+  DoubleClick,
+  ClickControl,
+  DoubleClickControl,
+  Drag,
+  Move,
+  MouseDown,
+  MouseUp,
+  Wheel,
+  Idle,
+  Wait,
+  WaitWindow,
+  ExpectTitle,
+  ExpectWindow,
+  ExpectNoWindow,
+  ExpectText,
+  ExpectPixel,
+  ExpectExit,
+  Dump,
+  Screenshot,
+  Resize,
+  Close,
+  Menu,
+  MenuItem,
+  SystemMenu,
 };
 
 struct Command {
   int line = 0;
-  std::string source;        // the line as written
+  std::string source;  // the line as written
   Op op = Op::Idle;
   std::vector<int> numbers;  // coordinates, an id, milliseconds, an exit code, a colour
   std::string text;          // a chord, a text or title (Windows-1252), a file name (UTF-8)

@@ -594,7 +594,8 @@ uint32_t Session::Pixel(int x, int y) const {
 
 bool Session::ExpectTitle(const std::string& title) {
   if (!NeedProgram()) return false;
-  if (!ActiveWindow()) return Fail("expected the active window to be titled " + Quote(title) + ", but no window is active");
+  if (!ActiveWindow())
+    return Fail("expected the active window to be titled " + Quote(title) + ", but no window is active");
   std::string found = ActiveTitle();
   if (found != title)
     return Fail("expected the active window to be titled " + Quote(title) + ", found " + Quote(found));

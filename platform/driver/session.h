@@ -77,8 +77,8 @@ class Session final : private host::HeadlessController {
   bool ChooseMenu(const std::string& popup, const std::string& item);
   bool ClickOpenMenuItem(const std::string& item);  // in the deepest open popup with that item
   bool ClickSystemMenu();                           // the active window's system menu box
-  bool Close();                               // the host window's close button
-  bool Terminate();                           // SIGTERM to the process
+  bool Close();                                     // the host window's close button
+  bool Terminate();                                 // SIGTERM to the process
   // The main window as the host window (set before Start): the desktop's window manager moves,
   // sizes, maximizes, minimizes and restores it; Resize sizes it.
   void SetIntegrated(bool integrated) { integrated_ = integrated; }
@@ -96,7 +96,7 @@ class Session final : private host::HeadlessController {
   // ---- Looking. Texts are Windows-1252. ----
   std::vector<platform::WindowInfo> Windows() const;
   HWND ActiveWindow() const;
-  std::string ActiveTitle() const;  // empty when no window is active
+  std::string ActiveTitle() const;                                // empty when no window is active
   std::optional<platform::WindowInfo> FindControl(int id) const;  // in the active window
   bool ControlText(int id, std::string* text);                    // false (see Error) when there is none
   HWND FindWindowByText(const std::string& text, bool top_level_only = true) const;  // visible ones

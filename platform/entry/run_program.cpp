@@ -109,22 +109,22 @@ std::string DisplayName(const char* name, bool lower) {
 void PrintUsage(const char* name, std::ostream& out) {
   std::string n = DisplayName(name, true);
   out << "Usage: " << n << " [OPTIONS] [ARGUMENTS...]\n"
-            << "  --headless          run without a window, on an in-memory screen\n"
-            << "  --script FILE       play the script FILE at the program (implies --headless);\n"
-            << "                      see docs/script-language.md\n"
-            << "  --screenshot FILE   write the screen to FILE as PNG when the run ends (in a window:\n"
-            << "                      when you close it)\n"
-            << "  --size WxH          the screen size in pixels (default 1024x768); with --desktop or\n"
-            << "                      --headless the desktop's, else the first size of the window\n"
-            << "  --desktop           show the program's windows on a desktop of its own inside one\n"
-            << "                      window (the default of --headless)\n"
-            << "  --no-desktop        the main window is the window (the default in a window; with\n"
-            << "                      --headless, --size is the screen it stands on)\n"
-            << "  --scale N           show every pixel as an N x N block, for screens of high\n"
-            << "                      resolution (1 to " << host::kMaxScale << "); in a window without it, Scale= in the\n"
-            << "                      [Display] section of WIN.INI, else chosen from the screen's DPI\n"
-            << "  --                  everything after it goes to the program\n"
-            << "  --help              this text\n";
+      << "  --headless          run without a window, on an in-memory screen\n"
+      << "  --script FILE       play the script FILE at the program (implies --headless);\n"
+      << "                      see docs/script-language.md\n"
+      << "  --screenshot FILE   write the screen to FILE as PNG when the run ends (in a window:\n"
+      << "                      when you close it)\n"
+      << "  --size WxH          the screen size in pixels (default 1024x768); with --desktop or\n"
+      << "                      --headless the desktop's, else the first size of the window\n"
+      << "  --desktop           show the program's windows on a desktop of its own inside one\n"
+      << "                      window (the default of --headless)\n"
+      << "  --no-desktop        the main window is the window (the default in a window; with\n"
+      << "                      --headless, --size is the screen it stands on)\n"
+      << "  --scale N           show every pixel as an N x N block, for screens of high\n"
+      << "                      resolution (1 to " << host::kMaxScale << "); in a window without it, Scale= in the\n"
+      << "                      [Display] section of WIN.INI, else chosen from the screen's DPI\n"
+      << "  --                  everything after it goes to the program\n"
+      << "  --help              this text\n";
 }
 
 bool WriteScreenshot(const std::string& path, int scale) {

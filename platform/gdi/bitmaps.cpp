@@ -14,9 +14,9 @@ constexpr int kMaxSide = 32767;
 constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
 // The 16 colours of the display, in the order 4-bit bitmaps number them.
-constexpr uint32_t kDisplayColours[16] = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr uint32_t kDisplayColours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                          0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                          0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 HBITMAP AddBitmap(int w, int h, bool mono, gfx::Surface* pixels = nullptr) {
   auto b = std::make_unique<Bitmap>();
@@ -71,18 +71,10 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
       uint32_t* dst = pixels.row(y);
       for (int x = 0; x < width; ++x) {
         switch (depth) {
-          case 1:
-            dst[x] = (row[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
-            break;
-          case 4:
-            dst[x] = kDisplayColours[(x % 2 ? row[x / 2] : row[x / 2] >> 4) & 15];
-            break;
-          case 24:
-            dst[x] = (uint32_t{row[x * 3 + 2]} << 16) | (uint32_t{row[x * 3 + 1]} << 8) | row[x * 3];
-            break;
-          default:
-            dst[x] = (uint32_t{row[x * 4 + 2]} << 16) | (uint32_t{row[x * 4 + 1]} << 8) | row[x * 4];
-            break;
+          case 1: dst[x] = (row[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0; break;
+          case 4: dst[x] = kDisplayColours[(x % 2 ? row[x / 2] : row[x / 2] >> 4) & 15]; break;
+          case 24: dst[x] = (uint32_t{row[x * 3 + 2]} << 16) | (uint32_t{row[x * 3 + 1]} << 8) | row[x * 3]; break;
+          default: dst[x] = (uint32_t{row[x * 4 + 2]} << 16) | (uint32_t{row[x * 4 + 1]} << 8) | row[x * 4]; break;
         }
       }
     }

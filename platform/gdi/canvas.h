@@ -41,7 +41,8 @@ inline int ClampCoordinate(long long v) {
 
 // A rectangle moved by an offset, its sides kept inside the coordinate limit.
 inline gfx::Rect MovedRect(long long left, long long top, long long right, long long bottom, POINT o) {
-  return {ClampCoordinate(left + o.x), ClampCoordinate(top + o.y), ClampCoordinate(right + o.x), ClampCoordinate(bottom + o.y)};
+  return {ClampCoordinate(left + o.x), ClampCoordinate(top + o.y), ClampCoordinate(right + o.x),
+          ClampCoordinate(bottom + o.y)};
 }
 
 // A colour on a monochrome target: white when it is at least half bright, else black.

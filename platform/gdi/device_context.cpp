@@ -52,14 +52,12 @@ DeviceContext* FindDC(HDC dc) { return Get<DeviceContext>(dc); }
 
 gfx::Surface* TargetSurface(const DeviceContext& dc) {
   switch (dc.type) {
-    case DcType::Surface:
-      return dc.target;
+    case DcType::Surface: return dc.target;
     case DcType::Memory:
       if (Bitmap* b = Get<Bitmap>(dc.state.bitmap)) return &b->pixels;
       return nullptr;
     case DcType::Info:
-    case DcType::Printer:
-      return nullptr;
+    case DcType::Printer: return nullptr;
   }
   return nullptr;
 }
@@ -251,34 +249,21 @@ int GetDeviceCaps(HDC dc, int index) {
   gfx::Rect screen = ScreenBounds();
   if (d->type == DcType::Surface && d->target) screen = d->target->bounds();
   switch (index) {
-    case TECHNOLOGY:
-      return DT_RASDISPLAY;
-    case HORZRES:
-      return screen.width();
-    case VERTRES:
-      return screen.height();
-    case HORZSIZE:
-      return (screen.width() * 254 + kScreenDpi * 5) / (kScreenDpi * 10);
-    case VERTSIZE:
-      return (screen.height() * 254 + kScreenDpi * 5) / (kScreenDpi * 10);
-    case BITSPIXEL:
-      return 4;
-    case PLANES:
-      return 1;
-    case NUMCOLORS:
-      return 16;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZRES: return screen.width();
+    case VERTRES: return screen.height();
+    case HORZSIZE: return (screen.width() * 254 + kScreenDpi * 5) / (kScreenDpi * 10);
+    case VERTSIZE: return (screen.height() * 254 + kScreenDpi * 5) / (kScreenDpi * 10);
+    case BITSPIXEL: return 4;
+    case PLANES: return 1;
+    case NUMCOLORS: return 16;
     case ASPECTX:
-    case ASPECTY:
-      return 36;
-    case ASPECTXY:
-      return 51;
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
     case LOGPIXELSX:
-    case LOGPIXELSY:
-      return kScreenDpi;
-    case RASTERCAPS:
-      return RC_BITBLT | RC_STRETCHBLT;
-    default:
-      return 0;
+    case LOGPIXELSY: return kScreenDpi;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
+    default: return 0;
   }
 }
 

@@ -67,8 +67,7 @@ void ForgetErasedBackground() {
 }
 
 bool StillErased(const Canvas& c, const gfx::Rect& area, uint32_t pixel) {
-  if (!erased.surface || c.target() != erased.surface || c.mono() || pixel != erased.pixel)
-    return false;
+  if (!erased.surface || c.target() != erased.surface || c.mono() || pixel != erased.pixel) return false;
   const gfx::Rect r = area.intersect(c.clip_bounds());
   if (r.empty()) return false;
   // Drawn by this very call and not yet reported.
@@ -79,7 +78,8 @@ bool StillErased(const Canvas& c, const gfx::Rect& area, uint32_t pixel) {
     return false;
   for (int y = r.top; y < r.bottom; ++y) {
     const size_t i = static_cast<size_t>(y - erased.bounds.top);
-    if (erased.drawn_left[i] < erased.drawn_right[i] && erased.drawn_left[i] < r.right && r.left < erased.drawn_right[i])
+    if (erased.drawn_left[i] < erased.drawn_right[i] && erased.drawn_left[i] < r.right &&
+        r.left < erased.drawn_right[i])
       return false;
   }
   return true;

@@ -153,7 +153,8 @@ StyleSource PickStyle(const std::vector<Installed>& files, bool bold, bool itali
   const Installed* best = nullptr;
   int best_score = 0;
   for (const Installed& f : files) {
-    int score = (f.width != FC_WIDTH_NORMAL ? 1000 : 0) + std::abs(f.weight - (bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR)) +
+    int score = (f.width != FC_WIDTH_NORMAL ? 1000 : 0) +
+                std::abs(f.weight - (bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR)) +
                 ((f.slant != FC_SLANT_ROMAN) != italic ? 500 : 0);
     if (!best || score < best_score) {
       best = &f;
@@ -207,8 +208,8 @@ Catalog BuildCatalog(FcConfig* config) {
     f.pitch_family = src.pitch_family;
     std::string family = installed.count(src.family) ? src.family : MatchGeneric(config, src.generic, installed);
     if (family.empty())
-      kernel::Diagnostic("fonts", std::string("no outline font found for the \"") + src.name + "\" face (fontconfig: " +
-                                      src.generic + "); its text stays blank");
+      kernel::Diagnostic("fonts", std::string("no outline font found for the \"") + src.name +
+                                      "\" face (fontconfig: " + src.generic + "); its text stays blank");
     FillStyles(f, family.empty() ? kNothing : installed.at(family));
     f.strikes = RasterStrikes();
     c.faces.push_back(std::move(f));
@@ -228,7 +229,9 @@ Catalog BuildCatalog(FcConfig* config) {
     f.scalable = true;
     bool fixed = std::any_of(files.begin(), files.end(), [](const Installed& i) { return i.mono; });
     bool serif = name.find("Serif") != std::string::npos && name.find("Sans") == std::string::npos;
-    f.pitch_family = fixed ? (FIXED_PITCH | FF_MODERN) : serif ? (VARIABLE_PITCH | FF_ROMAN) : (VARIABLE_PITCH | FF_SWISS);
+    f.pitch_family = fixed   ? (FIXED_PITCH | FF_MODERN)
+                     : serif ? (VARIABLE_PITCH | FF_ROMAN)
+                             : (VARIABLE_PITCH | FF_SWISS);
     FillStyles(f, files);
     c.faces.push_back(std::move(f));
   }
@@ -458,8 +461,8 @@ const RealizedFont& Build(size_t face_index, const Geometry& g, const Style& st)
   bool fixed = (face.pitch_family & 3) == FIXED_PITCH || design.fixed_pitch;
   int family = fixed ? FF_MODERN : (face.pitch_family & 0xF0);
   // The old pitch bit is set for variable pitch.
-  tm.tmPitchAndFamily = static_cast<BYTE>(family | (fixed ? 0 : TMPF_FIXED_PITCH) |
-                                          (face.scalable ? TMPF_VECTOR | TMPF_TRUETYPE : 0));
+  tm.tmPitchAndFamily =
+      static_cast<BYTE>(family | (fixed ? 0 : TMPF_FIXED_PITCH) | (face.scalable ? TMPF_VECTOR | TMPF_TRUETYPE : 0));
   tm.tmCharSet = ANSI_CHARSET;
   tm.tmOverhang = 0;
   tm.tmDigitizedAspectX = g.dpi;
@@ -491,9 +494,7 @@ Style StyleOf(const LOGFONT& lf) {
   return st;
 }
 
-std::string FaceName(const LOGFONT& lf) {
-  return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-}
+std::string FaceName(const LOGFONT& lf) { return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)); }
 
 // A face by its own name, or -1.
 int FindFace(const std::string& name) {
@@ -611,8 +612,7 @@ const RealizedFont* MakeStockFont(int index, LOGFONT* logfont) {
       strike = c.faces[0].strikes.back();
       st.bold = true;
       break;
-    case ANSI_VAR_FONT:
-      break;
+    case ANSI_VAR_FONT: break;
     default:  // the fixed-pitch fonts: 10 points
       face_index = 2;
       strike = c.faces[2].strikes[1];

@@ -13,9 +13,9 @@ namespace gdi::fonts {
 struct RealizedFont {
   std::string face_name;
   TEXTMETRIC metrics{};
-  int underline_row = 0;   // first underline row, below the top of the cell
-  int strikeout_row = 0;   // first strike-out row, below the top of the cell
-  int line_thickness = 1;  // rows of either line
+  int underline_row = 0;      // first underline row, below the top of the cell
+  int strikeout_row = 0;      // first strike-out row, below the top of the cell
+  int line_thickness = 1;     // rows of either line
   bool clip_to_cell = false;  // a raster face: no glyph reaches outside its cell, as in a real strike
   // Where any glyph's pixels may lie: columns from the pen position, rows from the top of the
   // cell (already kept inside the cell for a raster face). Known before any glyph is rendered, so

@@ -255,8 +255,9 @@ LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, int tab_count, 
   const int top = AlignedTop(align, at.y, font.metrics);
   // The line is laid out from the reference point, then moved as a whole, its tab stops with it.
   TabStops logical = MakeStops(font, tab_count, tabs, origin);
-  const int width = std::clamp(WalkTabs(font, text, count, d->state.char_extra, at.x, &logical, nullptr, nullptr) - at.x,
-                               -kCoordinateLimit, kCoordinateLimit);
+  const int width =
+      std::clamp(WalkTabs(font, text, count, d->state.char_extra, at.x, &logical, nullptr, nullptr) - at.x,
+                 -kCoordinateLimit, kCoordinateLimit);
   const int left = AlignedLeft(align, at.x, width);
   MovePastText(*d, at.x, width);
   LONG extent = MAKELONG(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)), static_cast<WORD>(font.metrics.tmHeight));
@@ -264,7 +265,8 @@ LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, int tab_count, 
   Canvas c(dc);
   if (!c.ok()) return extent;
   POINT o = c.offset();
-  TabStops stops = MakeStops(font, tab_count, tabs, ClampCoordinate(static_cast<long long>(origin) + (left - at.x) + o.x));
+  TabStops stops =
+      MakeStops(font, tab_count, tabs, ClampCoordinate(static_cast<long long>(origin) + (left - at.x) + o.x));
   PaintPieces(c, font, text, count, left + o.x, top + o.y, d->state.char_extra, &stops, d->state.bk_mode == OPAQUE);
   return extent;
 }
@@ -275,7 +277,8 @@ DWORD GetTabbedTextExtent(HDC dc, LPCSTR text, int count, int tab_count, const i
   const fonts::RealizedFont& font = SelectedFont(*d);
   TabStops stops = MakeStops(font, tab_count, tabs, 0);
   int width = WalkTabs(font, text, count, d->state.char_extra, 0, &stops, nullptr, nullptr);
-  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)), static_cast<WORD>(font.metrics.tmHeight)));
+  return static_cast<DWORD>(
+      MAKELONG(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)), static_cast<WORD>(font.metrics.tmHeight)));
 }
 
 // Grayed text: the text is drawn into a monochrome bitmap (by the caller's procedure, or as plain

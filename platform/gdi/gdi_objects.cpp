@@ -185,8 +185,7 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
       LOGBRUSH lb{b->style, b->color, 0};
       return CopyOut(lb, size, buffer);
     }
-    case ObjectKind::Font:
-      return CopyOut(static_cast<Font*>(o)->logfont, size, buffer);
+    case ObjectKind::Font: return CopyOut(static_cast<Font*>(o)->logfont, size, buffer);
     case ObjectKind::Bitmap: {
       auto* b = static_cast<Bitmap*>(o);
       BITMAP bm{};
@@ -201,11 +200,9 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
       bm.bmBits = nullptr;
       return CopyOut(bm, size, buffer);
     }
-    case ObjectKind::Palette:
-      return CopyOut(static_cast<Palette*>(o)->entries, size, buffer);
+    case ObjectKind::Palette: return CopyOut(static_cast<Palette*>(o)->entries, size, buffer);
     case ObjectKind::Region:
-    case ObjectKind::DC:
-      return 0;
+    case ObjectKind::DC: return 0;
   }
   return 0;
 }
@@ -223,12 +220,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return previous;
   };
   switch (o->kind) {
-    case ObjectKind::Pen:
-      return swap(d->state.pen);
-    case ObjectKind::Brush:
-      return swap(d->state.brush);
-    case ObjectKind::Font:
-      return swap(d->state.font);
+    case ObjectKind::Pen: return swap(d->state.pen);
+    case ObjectKind::Brush: return swap(d->state.brush);
+    case ObjectKind::Font: return swap(d->state.font);
     case ObjectKind::Bitmap: {
       auto* b = static_cast<Bitmap*>(o);
       if (d->type != DcType::Memory) return 0;
@@ -242,11 +236,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
       InvalidateClip(*d);
       return previous;
     }
-    case ObjectKind::Region:
-      return static_cast<HGDIOBJ>(SelectClipRgn(dc, object));
+    case ObjectKind::Region: return static_cast<HGDIOBJ>(SelectClipRgn(dc, object));
     case ObjectKind::Palette:
-    case ObjectKind::DC:
-      return 0;
+    case ObjectKind::DC: return 0;
   }
   return 0;
 }

@@ -20,8 +20,8 @@ struct GdiObject {
   explicit GdiObject(ObjectKind k) : kind(k) {}
   virtual ~GdiObject() = default;
   const ObjectKind kind;
-  bool stock = false;   // never deleted, survives Reset
-  int selections = 0;   // device contexts that have it selected now; such an object is not deleted
+  bool stock = false;  // never deleted, survives Reset
+  int selections = 0;  // device contexts that have it selected now; such an object is not deleted
 };
 
 struct Pen : GdiObject {
@@ -46,9 +46,9 @@ struct Brush : GdiObject {
 struct Bitmap : GdiObject {
   static constexpr ObjectKind kKind = ObjectKind::Bitmap;
   Bitmap() : GdiObject(kKind) {}
-  gfx::Surface pixels;     // a monochrome bitmap holds only black (0) and white (0xFFFFFF)
+  gfx::Surface pixels;  // a monochrome bitmap holds only black (0) and white (0xFFFFFF)
   bool mono = false;
-  HDC selected_into = 0;   // the memory device context that holds it, 0 when none
+  HDC selected_into = 0;  // the memory device context that holds it, 0 when none
 };
 
 struct RegionObject : GdiObject {

@@ -56,11 +56,11 @@ struct FontFile {
 // in, and each Windows-1252 byte's advance as the outline has it (before hinting).
 struct Design {
   int units_per_em = 2048;
-  int ascender = 1901;   // above the baseline
-  int descender = 483;   // below the baseline, positive
+  int ascender = 1901;  // above the baseline
+  int descender = 483;  // below the baseline, positive
   int line_gap = 0;
   bool fixed_pitch = false;
-  bool readable = false;  // false: no file, or one FreeType cannot read; its glyphs are blank
+  bool readable = false;                           // false: no file, or one FreeType cannot read; its glyphs are blank
   int x_min = 0, y_min = 0, x_max = 0, y_max = 0;  // y upwards from the baseline
   std::array<int, 256> advance{};
 };

@@ -31,12 +31,8 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
   if (!d || !ra || !rb) return ERROR;
   gfx::Region result = ra->region;
   switch (mode) {
-    case RGN_AND:
-      result.intersect(rb->region);
-      break;
-    case RGN_OR:
-      result.add(rb->region);
-      break;
+    case RGN_AND: result.intersect(rb->region); break;
+    case RGN_OR: result.add(rb->region); break;
     case RGN_XOR: {
       gfx::Region both = ra->region;
       both.intersect(rb->region);
@@ -44,13 +40,9 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
       result.subtract(both);
       break;
     }
-    case RGN_DIFF:
-      result.subtract(rb->region);
-      break;
-    case RGN_COPY:
-      break;
-    default:
-      return ERROR;
+    case RGN_DIFF: result.subtract(rb->region); break;
+    case RGN_COPY: break;
+    default: return ERROR;
   }
   result.coalesce();
   d->region = std::move(result);

@@ -16,10 +16,10 @@ struct PenInk {
   int width = 1;
   int style = PS_SOLID;
   uint32_t color = 0;
-  uint32_t gap = 0;       // styled lines fill their gaps with the background colour when opaque
+  uint32_t gap = 0;  // styled lines fill their gaps with the background colour when opaque
   bool opaque_gaps = false;
   int rop2 = R2_COPYPEN;
-  int step = 0;           // position in the dash pattern, carried along a figure
+  int step = 0;  // position in the dash pattern, carried along a figure
 };
 
 PenInk MakePen(const Canvas& c) {
@@ -39,12 +39,9 @@ PenInk MakePen(const Canvas& c) {
 // On (true) or off for the pixel at this step of the dash pattern.
 bool DashOn(int style, int step) {
   switch (style) {
-    case PS_DASH:
-      return step % 24 < 18;
-    case PS_DOT:
-      return step % 6 < 3;
-    default:
-      return true;
+    case PS_DASH: return step % 24 < 18;
+    case PS_DOT: return step % 6 < 3;
+    default: return true;
   }
 }
 
@@ -139,7 +136,8 @@ void DrawLine(Canvas& c, PenInk& pen, int x0, int y0, int x1, int y1) {
   long long i0 = static_cast<long long>(std::floor(t0 * static_cast<double>(steps)));
   long long i1 = std::min(steps, static_cast<long long>(std::ceil(t1 * static_cast<double>(steps))) + 1);
   auto at = [&](long long i, int a, int z) {
-    return static_cast<int>(a + std::llround((static_cast<double>(z) - a) * static_cast<double>(i) / static_cast<double>(steps)));
+    return static_cast<int>(
+        a + std::llround((static_cast<double>(z) - a) * static_cast<double>(i) / static_cast<double>(steps)));
   };
   pen.step += static_cast<int>(i0 % 24);
   Bresenham(c, pen, at(i0, x0, x1), at(i0, y0, y1), at(i1, x0, x1), at(i1, y0, y1));
@@ -261,7 +259,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     gfx::Rect smaller{box.left, box.top, box.right - 1, box.bottom - 1};
     int a, b;
     if (fill)
-      for (int y = std::max(smaller.top, c.clip_bounds().top); y < std::min(smaller.bottom, c.clip_bounds().bottom); ++y)
+      for (int y = std::max(smaller.top, c.clip_bounds().top); y < std::min(smaller.bottom, c.clip_bounds().bottom);
+           ++y)
         if (EllipseSpan(smaller, y, a, b)) c.FillSpan(y, a, b + 1, brush, c.state().rop2);
     return TRUE;
   }

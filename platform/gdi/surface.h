@@ -80,7 +80,9 @@ class Surface {
   uint32_t* data() { return data_; }
   const uint32_t* data() const { return data_; }
   uint32_t get(int x, int y) const { return (x >= 0 && y >= 0 && x < w_ && y < h_) ? row(y)[x] : 0; }
-  void set(int x, int y, uint32_t c) { if (x >= 0 && y >= 0 && x < w_ && y < h_) row(y)[x] = c; }
+  void set(int x, int y, uint32_t c) {
+    if (x >= 0 && y >= 0 && x < w_ && y < h_) row(y)[x] = c;
+  }
   void fill(const Rect& r, uint32_t c);  // clipped to the surface
   Rect bounds() const { return {0, 0, w_, h_}; }
 
@@ -103,11 +105,7 @@ inline void FillPixels(uint32_t* p, size_t n, uint32_t value) {
 }
 
 // COLORREF (0x00BBGGRR) to and from surface pixels (0x00RRGGBB).
-inline uint32_t PixelFromColorref(uint32_t c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-inline uint32_t ColorrefFromPixel(uint32_t p) {
-  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-}
+inline uint32_t PixelFromColorref(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline uint32_t ColorrefFromPixel(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
 
 }  // namespace gfx

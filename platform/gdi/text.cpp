@@ -64,7 +64,8 @@ int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
     };
     if (tm.tmUnderlined) line(font.underline_row);
     if (tm.tmStruckOut) line(font.strikeout_row);
-    reach = reach.unite(MovedRect(run.left, cell_top, static_cast<long long>(run.left) + width, cell_bottom, {0, run.top}));
+    reach =
+        reach.unite(MovedRect(run.left, cell_top, static_cast<long long>(run.left) + width, cell_bottom, {0, run.top}));
   }
   if (reach.empty() || reach.intersect(c.clip_bounds()).empty() || !Meets(c.clip(), reach)) return width;
 
@@ -134,9 +135,13 @@ int PaintText(Canvas& c, const fonts::RealizedFont& font, const TextRun& run) {
   }
   if (painted_left < painted_right) c.Touch({painted_left, painted_top, painted_right, painted_bottom});
   if (tm.tmUnderlined)
-    c.FillRect({run.left, run.top + font.underline_row, run.left + width, run.top + font.underline_row + font.line_thickness}, ink);
+    c.FillRect(
+        {run.left, run.top + font.underline_row, run.left + width, run.top + font.underline_row + font.line_thickness},
+        ink);
   if (tm.tmStruckOut)
-    c.FillRect({run.left, run.top + font.strikeout_row, run.left + width, run.top + font.strikeout_row + font.line_thickness}, ink);
+    c.FillRect(
+        {run.left, run.top + font.strikeout_row, run.left + width, run.top + font.strikeout_row + font.line_thickness},
+        ink);
   return width;
 }
 
@@ -172,8 +177,10 @@ int AlignedLeft(UINT align, int x, int width) {
 void MovePastText(DeviceContext& dc, int x, int width) {
   const UINT align = dc.state.text_align;
   if (!(align & TA_UPDATECP)) return;
-  if ((align & TA_CENTER) == TA_LEFT) dc.state.position.x = ClampCoordinate(static_cast<long long>(x) + width);
-  else if ((align & TA_CENTER) == TA_RIGHT) dc.state.position.x = ClampCoordinate(static_cast<long long>(x) - width);
+  if ((align & TA_CENTER) == TA_LEFT)
+    dc.state.position.x = ClampCoordinate(static_cast<long long>(x) + width);
+  else if ((align & TA_CENTER) == TA_RIGHT)
+    dc.state.position.x = ClampCoordinate(static_cast<long long>(x) - width);
 }
 
 // A printer draws in its device font alone, aligned as the DC asks; the options and widths of

@@ -29,10 +29,10 @@ struct TextRun {
   int top = 0;
   const char* text = nullptr;
   int count = 0;
-  int extra = 0;             // pixels after each character
-  const int* dx = nullptr;   // per-character advances instead of the font's
-  bool opaque = false;       // fill the cell behind the text with the background colour
-  int measured = -1;         // the width from MeasureText, when the caller has it already
+  int extra = 0;            // pixels after each character
+  const int* dx = nullptr;  // per-character advances instead of the font's
+  bool opaque = false;      // fill the cell behind the text with the background colour
+  int measured = -1;        // the width from MeasureText, when the caller has it already
 };
 
 // Paints the run in the DC's text colour (and background colour when opaque), with the font's

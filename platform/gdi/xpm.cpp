@@ -71,18 +71,23 @@ bool ParseColour(const std::string& value, uint32_t& pixel) {
         value16 = value16 * 16 + static_cast<unsigned>(d);
       }
       // Keep the top eight bits of the channel, whatever its width.
-      if (per == 1) channel[c] = value16 * 17;
-      else if (per == 2) channel[c] = value16;
-      else channel[c] = value16 >> 8;
+      if (per == 1)
+        channel[c] = value16 * 17;
+      else if (per == 2)
+        channel[c] = value16;
+      else
+        channel[c] = value16 >> 8;
     }
     pixel = (channel[0] << 16) | (channel[1] << 8) | channel[2];
     return true;
   }
+  // clang-format off
   static const std::unordered_map<std::string, uint32_t> names = {
       {"black", 0x000000}, {"white", 0xFFFFFF},   {"red", 0xFF0000},      {"green", 0x00FF00},
       {"blue", 0x0000FF},  {"yellow", 0xFFFF00},  {"cyan", 0x00FFFF},     {"magenta", 0xFF00FF},
       {"gray", 0xBEBEBE},  {"grey", 0xBEBEBE},    {"lightgray", 0xD3D3D3}, {"lightgrey", 0xD3D3D3},
       {"darkgray", 0xA9A9A9}, {"darkgrey", 0xA9A9A9}};
+  // clang-format on
   auto it = names.find(v);
   if (it == names.end()) return false;
   pixel = it->second;
@@ -164,8 +169,8 @@ bool ParseXpm(const char* const* xpm, gfx::Surface& out, std::string* error) {
     if (!line) return Fail(error, "the picture ends before " + where);
     size_t len = strnlen(line, row_chars + 1);
     if (len != row_chars)
-      return Fail(error, where + " does not hold " + std::to_string(w) + " pixels of " + std::to_string(cpp) +
-                             " characters");
+      return Fail(error,
+                  where + " does not hold " + std::to_string(w) + " pixels of " + std::to_string(cpp) + " characters");
     uint32_t* dst = picture.row(y);
     for (int x = 0; x < w; ++x) {
       const char* key = line + static_cast<size_t>(x) * static_cast<size_t>(cpp);

@@ -191,8 +191,8 @@ bool ParseHelpText(const std::string& text, HelpFile* out, std::string* error) {
           return false;
         }
         if (seen.count(context)) {
-          *error = LineError(number, "topic " + std::to_string(context) + " is already on line " +
-                                         std::to_string(seen[context]));
+          *error = LineError(
+              number, "topic " + std::to_string(context) + " is already on line " + std::to_string(seen[context]));
           return false;
         }
         seen[context] = number;

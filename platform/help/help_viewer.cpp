@@ -529,8 +529,8 @@ bool OpenViewer(Viewer& v) {
     }
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int w = std::min(480, sw - 16), h = std::min(560, sh - 16);
-    HWND frame = CreateWindow(kViewerClass, "Help", WS_OVERLAPPEDWINDOW, std::max(0, sw - w - 8), 8, w, h, 0, 0, 0,
-                              nullptr);
+    HWND frame =
+        CreateWindow(kViewerClass, "Help", WS_OVERLAPPEDWINDOW, std::max(0, sw - w - 8), 8, w, h, 0, 0, 0, nullptr);
     if (!frame) {
       kernel::Diagnostic("help", "the viewer's window cannot be made");
       v = Viewer();
@@ -625,8 +625,6 @@ BOOL WinHelp(HWND window, LPCSTR help_file, UINT command, DWORD data) {
       return TRUE;
     }
     case HELP_SETINDEX: return TRUE;  // every file names its own contents topic
-    default:
-      kernel::Diagnostic("WinHelp", "command " + std::to_string(command) + " is not supported");
-      return FALSE;
+    default: kernel::Diagnostic("WinHelp", "command " + std::to_string(command) + " is not supported"); return FALSE;
   }
 }

@@ -21,10 +21,10 @@ inline constexpr int kTextId = 11;
 inline constexpr int kContentsId = 20;
 inline constexpr int kBackId = 21;
 
-HWND ViewerWindow();          // 0 while the viewer is closed
-std::string ShownFile();      // "SONAFILE.HLP"; empty when no topic is shown
+HWND ViewerWindow();                // 0 while the viewer is closed
+std::string ShownFile();            // "SONAFILE.HLP"; empty when no topic is shown
 bool ShownContext(DWORD* context);  // false when no topic is shown
-int TopLine();                // the first line of text in view, counted from 0
+int TopLine();                      // the first line of text in view, counted from 0
 // The n-th jump of the shown topic (in reading order, from 0): where its first piece stands on
 // the screen and the context it opens. False when there is no such jump.
 bool JumpScreenRect(int n, RECT* rect, DWORD* target);

@@ -16,7 +16,7 @@ bool HeadlessHost::Open(int w, int h) {
 namespace {
 // Never a pixel of the screen (its top byte is always 0): a part of a new size not yet handed over.
 constexpr uint32_t kNeverShown = 0xFF0000FFu;
-}
+}  // namespace
 
 void HeadlessHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
   ++frames_;
@@ -26,7 +26,8 @@ void HeadlessHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
   if (shown_.width() != w_ || shown_.height() != h_) shown_.resize(w_, h_, kNeverShown);
   gfx::Rect part = dirty.intersect(screen.bounds());
   for (int y = part.top; y < part.bottom; ++y)
-    std::memcpy(shown_.row(y) + part.left, screen.row(y) + part.left, static_cast<size_t>(part.width()) * sizeof(uint32_t));
+    std::memcpy(shown_.row(y) + part.left, screen.row(y) + part.left,
+                static_cast<size_t>(part.width()) * sizeof(uint32_t));
   CheckShown();
 }
 
@@ -93,6 +94,5 @@ bool HeadlessHost::PollEvent(Event& out) {
   if (shutdown_) throw Shutdown{};
   return Pop(out);
 }
-
 
 }  // namespace host

@@ -12,22 +12,22 @@
 namespace host {
 
 enum class EventType {
-  KeyDown,     // vk: the old virtual key; repeat: auto-repeat
+  KeyDown,  // vk: the old virtual key; repeat: auto-repeat
   KeyUp,
   Text,        // ch: one Windows-1252 character typed
   MouseMove,   // x, y: screen position
   ButtonDown,  // button: 1 left, 2 right, 3 middle; x, y
   ButtonUp,
-  Wheel,       // wheel: notches, positive away from the user; x, y
-  Close,       // the user closed the host window
-  Terminate,   // the process was asked to end (SIGTERM, SIGINT): closes the program when it can
-  Resize,      // w, h: the new screen size
-  Moved,       // x, y: the host window's client area moved there on the real screen
-  State,       // state: the window manager minimized, maximized or restored the host window
+  Wheel,      // wheel: notches, positive away from the user; x, y
+  Close,      // the user closed the host window
+  Terminate,  // the process was asked to end (SIGTERM, SIGINT): closes the program when it can
+  Resize,     // w, h: the new screen size
+  Moved,      // x, y: the host window's client area moved there on the real screen
+  State,      // state: the window manager minimized, maximized or restored the host window
   // Resize and Moved carry the host window's state too, as it was when they were reported: a
   // window manager may tell the new size of a maximized window before it tells that it
   // maximized it.
-  Expose,      // the host lost its picture: present the whole screen again
+  Expose,  // the host lost its picture: present the whole screen again
   FocusLost,
   FocusGained,
 };
@@ -67,7 +67,8 @@ class Host {
     return nullptr;
   }
   // Next input event. Waits at most timeout_ms (-1: until one comes). Returns false when no
-  // event came in time (a host may also return false sooner; the caller simply waits again). Throws host::Shutdown when the host is ending the run.
+  // event came in time (a host may also return false sooner; the caller simply waits again). Throws host::Shutdown when
+  // the host is ending the run.
   virtual bool WaitEvent(Event& out, int timeout_ms) = 0;
   // Next input event without waiting.
   virtual bool PollEvent(Event& out) = 0;

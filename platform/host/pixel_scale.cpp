@@ -35,8 +35,7 @@ void ScaleEventDown(Event& e, int scale) {
       e.w = std::max(1, ScaleDown(e.w, scale));
       e.h = std::max(1, ScaleDown(e.h, scale));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

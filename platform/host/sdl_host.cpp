@@ -64,7 +64,7 @@ class SdlHost final : public Host {
   int scale_ = 1;
   bool shown_ = false;
   int unshown_cursor_ = -1;  // the last Cursor asked for before the window showed; -1: none
-  bool placed_ = false;  // the platform gave the window a place while it was hidden
+  bool placed_ = false;      // the platform gave the window a place while it was hidden
   int placed_x_ = 0, placed_y_ = 0;
   int replace_moves_ = 0;  // moves after the first show that may still be the frame's doing
   std::string title_;
@@ -106,8 +106,7 @@ bool SdlHost::Open(int w, int h) {
   // only a driver asked for by name may be one of those.
   const char* chosen = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (chosen && (!asked || !*asked) &&
-      (SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0)) {
+  if (chosen && (!asked || !*asked) && (SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0)) {
     error_ = "no display was found (SDL could only offer its \"" + std::string(chosen) + "\" driver)";
     return false;
   }
@@ -209,9 +208,9 @@ void SdlHost::Present(const gfx::Surface& screen, const gfx::Rect& dirty) {
     // The screen is the platform's own: copied into the window's picture, each pixel a block of
     // k x k, never smoothed into its neighbours.
     SDL_Surface* shown = SDL_GetWindowSurface(window_);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.data()), screen.width(),
-                                                             screen.height(), 32, screen.width() * 4,
-                                                             SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.data()), screen.width(), screen.height(), 32,
+                                           screen.width() * 4, SDL_PIXELFORMAT_RGB888);
     if (!shown || !source) {
       if (source) SDL_FreeSurface(source);
       return;
@@ -345,8 +344,7 @@ void SdlHost::Translate(const SDL_Event& e) {
           ev.type = EventType::FocusLost;
           Queue(ev, t);
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_SYSWMEVENT:
@@ -414,8 +412,7 @@ void SdlHost::Translate(const SDL_Event& e) {
       Queue(ev, t);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -512,6 +509,8 @@ std::string SdlHost::ClipboardText() {
 
 }  // namespace
 
-std::unique_ptr<Host> CreateSdlHost(std::function<void()> started) { return std::make_unique<SdlHost>(std::move(started)); }
+std::unique_ptr<Host> CreateSdlHost(std::function<void()> started) {
+  return std::make_unique<SdlHost>(std::move(started));
+}
 
 }  // namespace host

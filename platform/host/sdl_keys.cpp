@@ -10,7 +10,7 @@ namespace {
 
 int KeypadKey(SDL_Keycode sym, bool numlock) {
   // Without Num Lock the keypad is a second set of moving keys, laid out as on the keys.
-  static const int kMoving[10] = {VK_INSERT, VK_END,  VK_DOWN, VK_NEXT, VK_LEFT,
+  static const int kMoving[10] = {VK_INSERT, VK_END,   VK_DOWN, VK_NEXT, VK_LEFT,
                                   VK_CLEAR,  VK_RIGHT, VK_HOME, VK_UP,   VK_PRIOR};
   int digit = -1;
   switch (sym) {

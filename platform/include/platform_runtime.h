@@ -10,9 +10,9 @@ namespace platform {
 typedef int (*ProgramEntry)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 struct Program {
-  ProgramEntry entry;          // WinMain
+  ProgramEntry entry;  // WinMain
   const res::Module* resources;
-  const char* name;            // module name, e.g. "SONAFILE"
+  const char* name;  // module name, e.g. "SONAFILE"
 };
 
 // The process entry: takes the platform's own options out of argv (--headless, --script FILE,
@@ -29,11 +29,11 @@ struct WindowInfo {
   HWND hwnd;
   HWND parent;
   HWND owner;
-  int depth;              // 0 for top-level windows
+  int depth;  // 0 for top-level windows
   std::string class_name;
   int id;
-  std::string text;       // Windows-1252
-  RECT rect;              // screen coordinates, the frame included
+  std::string text;  // Windows-1252
+  RECT rect;         // screen coordinates, the frame included
   bool visible;
   bool enabled;
 };

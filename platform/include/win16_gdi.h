@@ -23,7 +23,7 @@
 
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);  // returns the previous object, 0 on failure
-BOOL DeleteObject(HGDIOBJ object);              // stock objects are never deleted
+BOOL DeleteObject(HGDIOBJ object);             // stock objects are never deleted
 int GetObject(HGDIOBJ object, int size, void* buffer);
 
 // ---- Pens and brushes -----------------------------------------------------------------------
@@ -247,9 +247,9 @@ typedef int (*FONTENUMPROC)(const LOGFONT* logfont, const TEXTMETRIC* metrics, i
 int EnumFonts(HDC dc, LPCSTR face, FONTENUMPROC proc, LPARAM data);
 
 HFONT CreateFontIndirect(const LOGFONT* logfont);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                 BYTE underline, BYTE strikeout, BYTE charset, BYTE out_precision,
-                 BYTE clip_precision, BYTE quality, BYTE pitch_and_family, LPCSTR face);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                 BYTE strikeout, BYTE charset, BYTE out_precision, BYTE clip_precision, BYTE quality,
+                 BYTE pitch_and_family, LPCSTR face);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int size, LPSTR face);
 DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // width low word, height high word

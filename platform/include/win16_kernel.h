@@ -23,9 +23,9 @@
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);  // 0 on failure, block unchanged
-HGLOBAL GlobalFree(HGLOBAL mem);                               // 0 on success
-HGLOBAL GlobalDiscard(HGLOBAL mem);                            // releases the block and its handle; 0 on success
-void* GlobalLock(HGLOBAL mem);                                 // nullptr for a bad handle
+HGLOBAL GlobalFree(HGLOBAL mem);                              // 0 on success
+HGLOBAL GlobalDiscard(HGLOBAL mem);                           // releases the block and its handle; 0 on success
+void* GlobalLock(HGLOBAL mem);                                // nullptr for a bad handle
 BOOL GlobalUnlock(HGLOBAL mem);
 DWORD GlobalSize(HGLOBAL mem);
 UINT GlobalFlags(HGLOBAL mem);
@@ -67,7 +67,7 @@ typedef struct tagOFSTRUCT {
 HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style);
 UINT _lread(HFILE file, void* buffer, UINT bytes);         // bytes read, or (UINT)-1 on error
 UINT _lwrite(HFILE file, const void* buffer, UINT bytes);  // bytes written, or (UINT)-1 on error
-HFILE _lclose(HFILE file);                                  // 0, or HFILE_ERROR
+HFILE _lclose(HFILE file);                                 // 0, or HFILE_ERROR
 HFILE _lcreat(LPCSTR name, int attributes);
 HFILE _lopen(LPCSTR name, int mode);
 LONG _llseek(HFILE file, LONG offset, int origin);
@@ -76,7 +76,7 @@ LONG _llseek(HFILE file, LONG offset, int origin);
 //
 // Our additions, for what the old calls cannot say: the full 64-bit size of an open file, and
 // the means to replace a file only after its successor is safely on disk.
-int64_t GetFileSize64(HFILE file);                 // -1 on error
+int64_t GetFileSize64(HFILE file);  // -1 on error
 // A file replaced whole or not at all. OpenReplacement gives a handle for writing the new
 // contents of `target` (a link is followed to the file it names; a file that does not exist is
 // made); until CommitReplacement the old file stays exactly as it was, and _lclose instead of
@@ -96,10 +96,10 @@ BOOL GetHostPathName(LPCSTR dos_name, LPSTR host_path, int size);
 int _access(LPCSTR name, int mode);
 
 // The current drive (0 = A:) and directory, DOS style.
-int _getdrive();                                 // 1 = A:, 3 = C:, 8 = H:
-int _chdrive(int drive);                         // 0 on success
-int _chdir(LPCSTR dir);                          // 0 on success; a drive in dir is not made current
-LPSTR _getcwd(LPSTR buffer, int size);           // "C:\DIR\SUB"
+int _getdrive();                        // 1 = A:, 3 = C:, 8 = H:
+int _chdrive(int drive);                // 0 on success
+int _chdir(LPCSTR dir);                 // 0 on success; a drive in dir is not made current
+LPSTR _getcwd(LPSTR buffer, int size);  // "C:\DIR\SUB"
 LPSTR _getdcwd(int drive, LPSTR buffer, int size);
 
 // ---- Profile (INI) files --------------------------------------------------------------------
@@ -115,12 +115,12 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);  // DOS form
 
 // ---- Strings (Windows-1252) ---------------------------------------------------------------------
-LPSTR AnsiUpper(LPSTR text);        // in place; a single character when HIWORD is 0
+LPSTR AnsiUpper(LPSTR text);  // in place; a single character when HIWORD is 0
 LPSTR AnsiLower(LPSTR text);
 UINT AnsiUpperBuff(LPSTR text, UINT length);
 LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 LPSTR AnsiNext(LPCSTR current);
-int lstrcmp(LPCSTR a, LPCSTR b);    // case-sensitive, in the collation of the user's language
+int lstrcmp(LPCSTR a, LPCSTR b);  // case-sensitive, in the collation of the user's language
 int lstrcmpi(LPCSTR a, LPCSTR b);
 int lstrlen(LPCSTR text);
 LPSTR lstrcpy(LPSTR dest, LPCSTR src);

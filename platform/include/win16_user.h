@@ -245,10 +245,10 @@ BOOL UnregisterClass(LPCSTR name, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR name, WNDCLASS* wc);
 int GetClassName(HWND window, LPSTR buffer, int size);
 
-HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menu_or_id, HINSTANCE instance, void* param);
-HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu_or_id, HINSTANCE instance, void* param);
+HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menu_or_id, HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                    HWND parent, HMENU menu_or_id, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);
@@ -757,8 +757,8 @@ int TranslateAccelerator(HWND window, HACCEL accel, MSG* msg);
 #define ES_OEMCONVERT 0x0400L
 #define ES_READONLY 0x0800L
 #define ES_WANTRETURN 0x1000L
-#define EM_GETSEL (WM_USER + 0)      // returns MAKELONG(start, end)
-#define EM_SETSEL (WM_USER + 1)      // lParam MAKELONG(start, end); start -1 removes the selection
+#define EM_GETSEL (WM_USER + 0)  // returns MAKELONG(start, end)
+#define EM_SETSEL (WM_USER + 1)  // lParam MAKELONG(start, end); start -1 removes the selection
 #define EM_GETRECT (WM_USER + 2)
 #define EM_GETMODIFY (WM_USER + 8)
 #define EM_SETMODIFY (WM_USER + 9)
@@ -766,7 +766,7 @@ int TranslateAccelerator(HWND window, HACCEL accel, MSG* msg);
 #define EM_LINELENGTH (WM_USER + 17)
 #define EM_REPLACESEL (WM_USER + 18)  // lParam the text
 #define EM_GETLINE (WM_USER + 20)
-#define EM_LIMITTEXT (WM_USER + 21)   // wParam the most characters, 0 for the largest
+#define EM_LIMITTEXT (WM_USER + 21)  // wParam the most characters, 0 for the largest
 #define EM_CANUNDO (WM_USER + 22)
 #define EM_UNDO (WM_USER + 23)
 #define EM_SETPASSWORDCHAR (WM_USER + 28)
@@ -803,7 +803,7 @@ int TranslateAccelerator(HWND window, HACCEL accel, MSG* msg);
 #define LB_SETCURSEL (WM_USER + 7)
 #define LB_GETSEL (WM_USER + 8)
 #define LB_GETCURSEL (WM_USER + 9)
-#define LB_GETTEXT (WM_USER + 10)     // lParam a buffer of at least LB_GETTEXTLEN + 1 bytes
+#define LB_GETTEXT (WM_USER + 10)  // lParam a buffer of at least LB_GETTEXTLEN + 1 bytes
 #define LB_GETTEXTLEN (WM_USER + 11)
 #define LB_GETCOUNT (WM_USER + 12)
 #define LB_SELECTSTRING (WM_USER + 13)

@@ -16,7 +16,9 @@ inline bool AnsiIsLowerChar(unsigned char c) {
 }
 
 // The feminine and masculine ordinals are letters without a case.
-inline bool AnsiIsAlphaChar(unsigned char c) { return AnsiIsUpperChar(c) || AnsiIsLowerChar(c) || c == 0xAA || c == 0xBA; }
+inline bool AnsiIsAlphaChar(unsigned char c) {
+  return AnsiIsUpperChar(c) || AnsiIsLowerChar(c) || c == 0xAA || c == 0xBA;
+}
 
 inline unsigned char AnsiToUpperChar(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);

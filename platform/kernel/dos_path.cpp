@@ -31,7 +31,7 @@ struct Directories {
   bool known = false;
   char drive = 'C';
   std::map<char, std::vector<std::string>> dir;  // DOS components below each drive's root
-  std::map<char, std::string> extra;               // a deep folder's drive: its host path
+  std::map<char, std::string> extra;             // a deep folder's drive: its host path
   std::vector<std::string>& of(char d) { return dir[d]; }
   bool valid(char d) const { return d == 'C' || d == 'H' || extra.count(d) != 0; }
 };
@@ -167,7 +167,8 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 
 // The entry of `dir` whose DOS name (its own, or its alias) equals `dos_name` without regard to
 // case; the first in byte order when several do.
-bool FindIgnoringCase(const std::string& dir, const std::string& dos_name, std::string* host_entry, std::string* dos_entry) {
+bool FindIgnoringCase(const std::string& dir, const std::string& dos_name, std::string* host_entry,
+                      std::string* dos_entry) {
   bool found = false;
   for (const DosEntry& e : DirectoryNames(dir.empty() ? "/" : dir)) {
     if (!SameIgnoringCase(e.dos, dos_name)) continue;
@@ -264,7 +265,8 @@ bool HostNameToDos(const std::string& host_name, std::string* dos_name) {
     }
     i += len;
     int b = UnicodeToCp1252(cp);
-    if (b < 0 && cp >= 0x80 && cp < 0xA0 && Cp1252ToUnicode(static_cast<unsigned char>(cp)) == 0) b = static_cast<int>(cp);
+    if (b < 0 && cp >= 0x80 && cp < 0xA0 && Cp1252ToUnicode(static_cast<unsigned char>(cp)) == 0)
+      b = static_cast<int>(cp);
     if (b <= 0) return false;
     out += static_cast<char>(b);
   }
@@ -284,7 +286,8 @@ bool AliasKeeps(unsigned char c) {
 std::string AliasLetters(const std::string& host) {
   std::string out;
   for (int b : HostChars(host))
-    if (b > 0 && AliasKeeps(static_cast<unsigned char>(b))) out += static_cast<char>(AnsiToUpperChar(static_cast<unsigned char>(b)));
+    if (b > 0 && AliasKeeps(static_cast<unsigned char>(b)))
+      out += static_cast<char>(AnsiToUpperChar(static_cast<unsigned char>(b)));
   return out;
 }
 
@@ -444,8 +447,10 @@ WORD ResolveDosPath(const char* name, ResolvedPath* out) {
         parts[k] = dos_entry;
       } else {
         missing = true;
-        if (!last) result = kDosPathNotFound;
-        else out->parent_exists = true;
+        if (!last)
+          result = kDosPathNotFound;
+        else
+          out->parent_exists = true;
       }
     }
     if (!missing && !last && !IsDirectory(next)) {

@@ -23,8 +23,8 @@
 namespace kernel {
 namespace {
 
-constexpr int kLinkLimit = 40;        // as the host's own limit on links followed
-constexpr int kSpareAttempts = 100;   // names tried before a folder is taken to be unusable
+constexpr int kLinkLimit = 40;       // as the host's own limit on links followed
+constexpr int kSpareAttempts = 100;  // names tried before a folder is taken to be unusable
 constexpr size_t kCopyChunk = 64 * 1024;
 constexpr time_t kStaleSpareSeconds = 60;  // a spare untouched this long, and unlocked, is a leftover
 
@@ -71,7 +71,8 @@ std::string RandomSuffix() {
   unsigned char bytes[6];
   if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
     static unsigned counter = 0;
-    unsigned long long seed = static_cast<unsigned long long>(time(nullptr)) ^ (static_cast<unsigned long long>(getpid()) << 20) ^ ++counter * 0x9E3779B97F4A7C15ull;
+    unsigned long long seed = static_cast<unsigned long long>(time(nullptr)) ^
+                              (static_cast<unsigned long long>(getpid()) << 20) ^ ++counter * 0x9E3779B97F4A7C15ull;
     for (unsigned char& b : bytes) {
       seed = seed * 6364136223846793005ull + 1442695040888963407ull;
       b = static_cast<unsigned char>(seed >> 56);

@@ -47,10 +47,10 @@ struct OpenedFile {
   int fd = -1;
   std::string dos;
   FileBuffer buffer;
-  size_t read_pos = 0, read_len = 0;  // bytes of buffer read ahead, and how many are used up
-  size_t write_len = 0;               // bytes of buffer waiting to be written
-  bool write_failed = false;          // a buffered write that could not reach the file
-  bool writable = false;              // opened for writing: a buffered write must not hide a refusal
+  size_t read_pos = 0, read_len = 0;         // bytes of buffer read ahead, and how many are used up
+  size_t write_len = 0;                      // bytes of buffer waiting to be written
+  bool write_failed = false;                 // a buffered write that could not reach the file
+  bool writable = false;                     // opened for writing: a buffered write must not hide a refusal
   std::unique_ptr<Replacement> replacement;  // the new contents of a file replaced whole
   ~OpenedFile() {
     // A replacement's descriptor belongs to it; dropping it removes the spare.
@@ -217,7 +217,7 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
   if (!of) of = &scratch;
   // With OF_REOPEN the name is the one a former call left in the structure.
   std::string given = (style & OF_REOPEN) ? std::string(of->szPathName, strnlen(of->szPathName, OFS_MAXPATHNAME))
-                                           : std::string(name ? name : "");
+                                          : std::string(name ? name : "");
   std::memset(of, 0, sizeof *of);
   of->cBytes = sizeof(OFSTRUCT);
   of->fFixedDisk = 1;
@@ -249,7 +249,8 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
   }
 
   bool create = (style & OF_CREATE) != 0;
-  HFILE file = kernel::OpenResolved(rp, create ? kernel::Access::ReadWrite : kernel::AccessOf(style), create, 0666, &error);
+  HFILE file =
+      kernel::OpenResolved(rp, create ? kernel::Access::ReadWrite : kernel::AccessOf(style), create, 0666, &error);
   if (file == HFILE_ERROR) {
     of->nErrCode = error;
     return HFILE_ERROR;

@@ -21,10 +21,10 @@ enum class HandleKind : uint16_t {
   Private = 0,  // numbers that never travel as a HANDLE: DOS file handles, keys of private state
   Window = 1,
   Menu = 2,
-  Memory = 3,  // global and local memory blocks
+  Memory = 3,   // global and local memory blocks
   Drawing = 4,  // pens, brushes, fonts, bitmaps, regions, palettes and device contexts
   Accelerator = 5,
-  Icon = 6,  // icons and cursors
+  Icon = 6,    // icons and cursors
   Module = 7,  // modules and instances
 };
 

@@ -76,12 +76,12 @@ enum DosError : WORD {
 };
 
 struct ResolvedPath {
-  char drive = 0;                    // 'C' or 'H'
-  std::vector<std::string> parts;    // components below the drive's root, DOS text (Windows-1252)
-  std::string dos;                   // "C:\DATA\ROCK.SFD"; components in the case found on disk
-  std::string host;                  // the host path, UTF-8
-  bool exists = false;               // the whole path names something on the host
-  bool parent_exists = false;        // every component but the last is an existing directory
+  char drive = 0;                  // 'C' or 'H'
+  std::vector<std::string> parts;  // components below the drive's root, DOS text (Windows-1252)
+  std::string dos;                 // "C:\DATA\ROCK.SFD"; components in the case found on disk
+  std::string host;                // the host path, UTF-8
+  bool exists = false;             // the whole path names something on the host
+  bool parent_exists = false;      // every component but the last is an existing directory
 };
 
 // Resolves a DOS-form name against the current drive and directory. Components that exist

@@ -56,7 +56,8 @@ DWORD MonotonicTicks() {
 
 HINSTANCE RegisterModule(const char* name, const res::Module* resources) {
   Modules& m = modules();
-  return m.table.add(std::make_unique<Module>(Module{name ? ModuleNameOf(name) : std::string(), resources, nullptr, 0, ++m.made}));
+  return m.table.add(
+      std::make_unique<Module>(Module{name ? ModuleNameOf(name) : std::string(), resources, nullptr, 0, ++m.made}));
 }
 
 const res::Module* ModuleResources(HINSTANCE instance) {
@@ -161,7 +162,8 @@ HINSTANCE LoadLibrary(LPCSTR name) {
     return found;
   }
   // Module handles lie far above 32, below which the old call's error codes are.
-  HINSTANCE h = m.table.add(std::make_unique<kernel::Module>(kernel::Module{library->name, nullptr, library, 1, ++m.made}));
+  HINSTANCE h =
+      m.table.add(std::make_unique<kernel::Module>(kernel::Module{library->name, nullptr, library, 1, ++m.made}));
   return h ? h : 8;  // out of memory, as the old call said it
 }
 

@@ -49,7 +49,6 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-
 bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
 
 bool SectionLine(const std::string& line, std::string* name) {
@@ -248,9 +247,12 @@ std::string WindowsDirectory() {
   const char* env = std::getenv("SONAFILE_WINDIR");
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
-  if (env && *env) dir = env;
-  else if (xdg && *xdg == '/') dir = std::string(xdg) + "/sonafile";
-  else dir = std::string(home && *home ? home : "/") + "/.config/sonafile";
+  if (env && *env)
+    dir = env;
+  else if (xdg && *xdg == '/')
+    dir = std::string(xdg) + "/sonafile";
+  else
+    dir = std::string(home && *home ? home : "/") + "/.config/sonafile";
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -399,7 +401,9 @@ int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int s
   return GetPrivateProfileString(section, key, def, buffer, size, kernel::kWinIni);
 }
 
-UINT GetProfileInt(LPCSTR section, LPCSTR key, int def) { return GetPrivateProfileInt(section, key, def, kernel::kWinIni); }
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int def) {
+  return GetPrivateProfileInt(section, key, def, kernel::kWinIni);
+}
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
   return WritePrivateProfileString(section, key, value, kernel::kWinIni);

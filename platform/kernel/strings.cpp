@@ -14,14 +14,16 @@ static bool IsCharacterNotPointer(const void* p) { return reinterpret_cast<uintp
 
 LPSTR AnsiUpper(LPSTR text) {
   if (IsCharacterNotPointer(text))
-    return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(AnsiToUpperChar(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(text)))));
+    return reinterpret_cast<LPSTR>(
+        static_cast<uintptr_t>(AnsiToUpperChar(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(text)))));
   for (char* p = text; *p; ++p) *p = static_cast<char>(AnsiToUpperChar(static_cast<unsigned char>(*p)));
   return text;
 }
 
 LPSTR AnsiLower(LPSTR text) {
   if (IsCharacterNotPointer(text))
-    return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(AnsiToLowerChar(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(text)))));
+    return reinterpret_cast<LPSTR>(
+        static_cast<uintptr_t>(AnsiToLowerChar(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(text)))));
   for (char* p = text; *p; ++p) *p = static_cast<char>(AnsiToLowerChar(static_cast<unsigned char>(*p)));
   return text;
 }
@@ -83,7 +85,20 @@ LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int size) {
 // so the order is total.
 namespace {
 
-enum Accent : unsigned char { kNone, kAcute, kGrave, kCircumflex, kDiaeresis, kTilde, kRing, kCedilla, kStroke, kCaron, kLigature, kOther };
+enum Accent : unsigned char {
+  kNone,
+  kAcute,
+  kGrave,
+  kCircumflex,
+  kDiaeresis,
+  kTilde,
+  kRing,
+  kCedilla,
+  kStroke,
+  kCaron,
+  kLigature,
+  kOther
+};
 
 struct Weight {
   unsigned short primary[2];  // a ligature or ß weighs as two letters
@@ -101,12 +116,13 @@ unsigned short Letter(char base) { return static_cast<unsigned short>(kLetterBas
 
 struct Latin {
   unsigned char code;
-  char base;      // the letter it sorts with
-  char second;    // the second letter of a ligature, else 0
+  char base;    // the letter it sorts with
+  char second;  // the second letter of a ligature, else 0
   Accent accent;
 };
 
 // Letters of the upper half, lower and upper case alike (case is taken from the class tables).
+// clang-format off
 const Latin kLatin[] = {
     {0x83, 'f', 0, kOther},     {0x8A, 's', 0, kCaron},     {0x8C, 'o', 'e', kLigature}, {0x8E, 'z', 0, kCaron},
     {0x9A, 's', 0, kCaron},     {0x9C, 'o', 'e', kLigature}, {0x9E, 'z', 0, kCaron},     {0x9F, 'y', 0, kDiaeresis},
@@ -127,6 +143,7 @@ const Latin kLatin[] = {
     {0xF9, 'u', 0, kGrave},     {0xFA, 'u', 0, kAcute},     {0xFB, 'u', 0, kCircumflex}, {0xFC, 'u', 0, kDiaeresis},
     {0xFD, 'y', 0, kAcute},     {0xFF, 'y', 0, kDiaeresis},
 };
+// clang-format on
 
 struct WeightTable {
   Weight w[256];

@@ -12,7 +12,7 @@ const CairoCalls* Cairo() {
     if (!library) return nullptr;
     static CairoCalls loaded;
     bool complete = true;
-#define SONAFILE_CAIRO_LOOKUP(name)                                              \
+#define SONAFILE_CAIRO_LOOKUP(name)                                         \
   loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
   complete = complete && loaded.name;
     SONAFILE_CAIRO_CALLS(SONAFILE_CAIRO_LOOKUP)

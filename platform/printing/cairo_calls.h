@@ -9,6 +9,7 @@
 namespace printing {
 
 // The calls printing makes, each under its own name.
+// clang-format off
 #define SONAFILE_CAIRO_CALLS(X)                                                                 \
   X(cairo_create) X(cairo_destroy) X(cairo_font_options_create) X(cairo_font_options_destroy)   \
   X(cairo_font_options_set_hint_metrics) X(cairo_font_options_set_hint_style) X(cairo_glyph_free) \
@@ -20,6 +21,7 @@ namespace printing {
   X(cairo_set_font_matrix) X(cairo_set_source_rgb) X(cairo_show_glyphs) X(cairo_surface_destroy) \
   X(cairo_surface_finish) X(cairo_surface_show_page) X(cairo_surface_status)                   \
   X(cairo_toy_font_face_create) X(cairo_translate)
+// clang-format on
 
 struct CairoCalls {
 #define SONAFILE_CAIRO_MEMBER(name) decltype(&::name) name = nullptr;

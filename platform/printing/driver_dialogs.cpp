@@ -43,8 +43,10 @@ void Centre(HWND dialog) {
   RECT box, area;
   GetWindowRect(dialog, &box);
   int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-  if (over && IsWindowVisible(over)) GetWindowRect(over, &area);
-  else area = RECT{0, 0, sw, sh};
+  if (over && IsWindowVisible(over))
+    GetWindowRect(over, &area);
+  else
+    area = RECT{0, 0, sw, sh};
   int w = box.right - box.left, h = box.bottom - box.top;
   int x = std::max(0, std::min(area.left + (area.right - area.left - w) / 2, sw - w));
   int y = std::max(0, std::min(area.top + (area.bottom - area.top - h) / 2, sh - h));
@@ -221,11 +223,12 @@ int RunSetupDialog(HWND owner, HINSTANCE module, const char* caption, Settings* 
   const auto& papers = Papers();
   for (size_t i = 0; i < papers.size() && i < 3; ++i)
     items.push_back({RADIO_CLASS, kPaperLabels[i], static_cast<WORD>(kPaperFirst + i),
-                     static_cast<DWORD>(kControl | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0)), 14, 20 + 13 * static_cast<int>(i),
-                     54, 10});
+                     static_cast<DWORD>(kControl | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0)), 14,
+                     20 + 13 * static_cast<int>(i), 54, 10});
   items.push_back({"static", "Orientation", kNoId, kControl | SS_LEFT, 84, 6, 60, 8});
   items.push_back({SHADE_CLASS, "", kNoId, kControl | BSS_GROUP, 82, 16, 68, 33});
-  items.push_back({RADIO_CLASS, "&Portrait", kPortrait, kControl | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 88, 20, 56, 10});
+  items.push_back(
+      {RADIO_CLASS, "&Portrait", kPortrait, kControl | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 88, 20, 56, 10});
   items.push_back({RADIO_CLASS, "La&ndscape", kLandscape, kControl | BS_AUTORADIOBUTTON, 88, 33, 56, 10});
   items.push_back({"static", "&Copies:", kNoId, kControl | SS_LEFT | WS_GROUP, 84, 54, 30, 8});
   items.push_back({"edit", "", kCopies, kControl | WS_BORDER | WS_TABSTOP | ES_LEFT, 116, 52, 22, 12});
@@ -241,7 +244,8 @@ int RunSetupDialog(HWND owner, HINSTANCE module, const char* caption, Settings* 
 int AskOutputFile(HWND owner, const std::string& proposal, const char* extension, std::string* host_path) {
   std::vector<res::DialogItem> items;
   items.push_back({"static", "Print the job into the &file:", kNoId, kControl | SS_LEFT, 10, 8, 180, 8});
-  items.push_back({"edit", "", kFileName, kControl | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 10, 20, 180, 12});
+  items.push_back(
+      {"edit", "", kFileName, kControl | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 10, 20, 180, 12});
   items.push_back({SHADE_CLASS, "", kNoId, kControl | BSS_HDIP, 0, 40, 200, 2});
   items.push_back({BUTTON_CLASS, "&O", IDOK, kControl | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 55, 48, 35, 25});
   items.push_back({BUTTON_CLASS, "&C", IDCANCEL, kControl | BS_PUSHBUTTON | WS_TABSTOP, 110, 48, 35, 25});

@@ -30,7 +30,6 @@ void Cut(std::string* s, size_t n) {
 
 }  // namespace
 
-
 const std::vector<Paper>& Papers() {
   static const std::vector<Paper> papers = {
       {DMPAPER_A4, "A4", 2480, 3508},
@@ -53,8 +52,10 @@ short LocalePaper() {
     // glibc hands the paper's size in millimetres as the pointer's value.
     auto width = static_cast<int>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, loc)));
     auto height = static_cast<int>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, loc)));
-    if (width == 216 && height == 279) paper = DMPAPER_LETTER;
-    else if (width == 216 && height == 356) paper = DMPAPER_LEGAL;
+    if (width == 216 && height == 279)
+      paper = DMPAPER_LETTER;
+    else if (width == 216 && height == 356)
+      paper = DMPAPER_LEGAL;
     freelocale(loc);
   }
   return paper;

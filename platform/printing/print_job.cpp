@@ -94,7 +94,8 @@ const DeviceFont& Font() {
       char32_t cp = kernel::Cp1252ToUnicode(static_cast<unsigned char>(c));
       if (!cp) continue;
       char utf8[5] = {};
-      if (cp < 0x80) utf8[0] = static_cast<char>(cp);
+      if (cp < 0x80)
+        utf8[0] = static_cast<char>(cp);
       else if (cp < 0x800) {
         utf8[0] = static_cast<char>(0xC0 | (cp >> 6));
         utf8[1] = static_cast<char>(0x80 | (cp & 0x3F));
@@ -191,9 +192,7 @@ class Device final : public gdi::PrinterDevice {
 
   int Escape(HDC dc, int escape, int count, const void* in, void*) override {
     switch (escape) {
-      case SETABORTPROC:
-        abort_proc_ = reinterpret_cast<ABORTCALLBACK>(const_cast<void*>(in));
-        return 1;
+      case SETABORTPROC: abort_proc_ = reinterpret_cast<ABORTCALLBACK>(const_cast<void*>(in)); return 1;
       case STARTDOC: return StartDoc(count, static_cast<const char*>(in));
       case NEWFRAME: return NewFrame(dc);
       case ENDDOC: return EndDoc(dc);
@@ -217,8 +216,10 @@ class Device final : public gdi::PrinterDevice {
       if (proposal.back() != '\\') proposal += '\\';
       proposal += ProposedBase(title_) + "." + driver_.extension;
       int answer = IDOK;
-      if (g_unasked_file.empty()) answer = AskOutputFile(GetActiveWindow(), proposal, driver_.extension, &target_);
-      else target_ = g_unasked_file;
+      if (g_unasked_file.empty())
+        answer = AskOutputFile(GetActiveWindow(), proposal, driver_.extension, &target_);
+      else
+        target_ = g_unasked_file;
       if (answer != IDOK) return answer == IDCANCEL ? SP_USERABORT : SP_ERROR;
       dir = std::filesystem::path(target_).parent_path().string();
     } else {
@@ -236,7 +237,8 @@ class Device final : public gdi::PrinterDevice {
     temp_ = (dir.empty() ? std::string(".") : dir) + "/.sonafile-print-XXXXXX";
     int fd = mkstemp(temp_.data());
     if (fd < 0) {
-      ReportJobFailure(settings_.device, port_, "The printed pages cannot be written in " + dir + ": " + std::strerror(errno) + ".");
+      ReportJobFailure(settings_.device, port_,
+                       "The printed pages cannot be written in " + dir + ": " + std::strerror(errno) + ".");
       temp_.clear();
       return SP_ERROR;
     }
@@ -272,7 +274,8 @@ class Device final : public gdi::PrinterDevice {
     for (unsigned char c : cp1252) {
       char32_t cp = kernel::Cp1252ToUnicode(c);
       if (!cp || cp < 0x20) continue;
-      if (cp < 0x80) out += static_cast<char>(cp);
+      if (cp < 0x80)
+        out += static_cast<char>(cp);
       else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -310,7 +313,8 @@ class Device final : public gdi::PrinterDevice {
       for (size_t k = 0; k < item.text.size(); ++k) {
         unsigned char c = static_cast<unsigned char>(item.text[k]);
         if (c == ' ' || !font.glyphs[c]) continue;
-        glyphs.push_back(cairo_glyph_t{font.glyphs[c], static_cast<double>(item.x) + static_cast<double>(k) * kCharWidth,
+        glyphs.push_back(cairo_glyph_t{font.glyphs[c],
+                                       static_cast<double>(item.x) + static_cast<double>(k) * kCharWidth,
                                        static_cast<double>(item.y + baseline)});
       }
       if (!glyphs.empty()) lib.cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
@@ -382,13 +386,15 @@ class Device final : public gdi::PrinterDevice {
     ok = std::fclose(stream_) == 0 && ok;
     stream_ = nullptr;
     if (!ok) {
-      ReportJobFailure(settings_.device, port_, std::string("The printed pages could not be written: ") + std::strerror(err) + ".");
+      ReportJobFailure(settings_.device, port_,
+                       std::string("The printed pages could not be written: ") + std::strerror(err) + ".");
       Discard();
       return SP_ERROR;
     }
     if (IsFilePort(port_.c_str())) {
       if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        ReportJobFailure(settings_.device, port_, "The file " + target_ + " could not be written: " + std::strerror(errno) + ".");
+        ReportJobFailure(settings_.device, port_,
+                         "The file " + target_ + " could not be written: " + std::strerror(errno) + ".");
         Discard();
         return SP_ERROR;
       }

@@ -62,7 +62,8 @@ int RunCommand(const std::vector<std::string>& argv, int timeout_ms, std::string
   bool timed_out = false;
   int open_pipes = 2;
   while (open_pipes > 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) {
       timed_out = true;
       break;
@@ -141,13 +142,16 @@ bool SubmitToQueue(const std::string& queue, const std::string& host_file, const
   std::string shown_title;
   for (unsigned char c : title) shown_title += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '_';
   std::string out, err;
-  int code = RunCommand({"lp", "-d", queue, "-n", std::to_string(copies), "-t", shown_title.empty() ? "Sonafile" : shown_title,
-                         "-o", std::string("media=") + paper.name, "--", host_file},
-                        kSubmitTimeoutMs, &out, &err);
+  int code =
+      RunCommand({"lp", "-d", queue, "-n", std::to_string(copies), "-t", shown_title.empty() ? "Sonafile" : shown_title,
+                  "-o", std::string("media=") + paper.name, "--", host_file},
+                 kSubmitTimeoutMs, &out, &err);
   if (code == 0) return true;
   std::vector<std::string> lines = Lines(err);
-  if (code < 0 && lines.empty()) *error = "the print system's lp program could not be run.";
-  else *error = lines.empty() ? "lp ended with code " + std::to_string(code) + "." : lines.front();
+  if (code < 0 && lines.empty())
+    *error = "the print system's lp program could not be run.";
+  else
+    *error = lines.empty() ? "lp ended with code " + std::to_string(code) + "." : lines.front();
   if (error->size() > 200) error->resize(200);
   return false;
 }

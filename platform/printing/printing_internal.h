@@ -20,10 +20,10 @@ enum class Format { Pdf, PostScript };
 
 // What a driver is: its module name, the output it makes, how its settings reach it.
 struct DriverInfo {
-  const char* module;     // "PDFDRV"
+  const char* module;  // "PDFDRV"
   Format format;
-  WORD version;           // dmDriverVersion of its DEVMODE
-  const char* extension;  // of the files it writes: "pdf"
+  WORD version;            // dmDriverVersion of its DEVMODE
+  const char* extension;   // of the files it writes: "pdf"
   bool keeps_environment;  // DeviceMode only: its settings live in the port's environment
 };
 

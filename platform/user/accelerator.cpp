@@ -5,7 +5,6 @@
 #include "user/menu_system.h"
 #include "user/user_internal.h"
 
-
 namespace user::menu {
 namespace {
 

@@ -19,7 +19,7 @@ namespace {
 struct IconObject {
   bool cursor = false;
   host::Cursor shape = host::Cursor::Arrow;
-  gfx::Surface picture;  // gdi::kTransparentPixel where the icon shows what lies under it
+  gfx::Surface picture;         // gdi::kTransparentPixel where the icon shows what lies under it
   HBITMAP color = 0, mask = 0;  // made for DrawIcon on first use
 };
 
@@ -57,8 +57,10 @@ void Disk(gfx::Surface& s, uint32_t fill, uint32_t outline) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
       double d = std::hypot(x - 15.5, y - 15.5);
-      if (d <= 13.5) s.set(x, y, fill);
-      else if (d <= 15.0) s.set(x, y, outline);
+      if (d <= 13.5)
+        s.set(x, y, fill);
+      else if (d <= 15.0)
+        s.set(x, y, outline);
     }
 }
 
@@ -210,7 +212,8 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     by_name = name;
   for (size_t i = 0; i < module->icon_count; ++i) {
     const res::Bitmap& icon = module->icons[i];
-    bool match = by_name ? (icon.name && kernel::SameName(std::string(icon.name), by_name)) : (icon.id && icon.id == id);
+    bool match =
+        by_name ? (icon.name && kernel::SameName(std::string(icon.name), by_name)) : (icon.id && icon.id == id);
     if (!match) continue;
     if (!gdi::ParseXpm(icon.xpm, o->picture)) return 0;
     return user::AddObject(key, std::move(o));

@@ -41,8 +41,10 @@ gfx::Rect Dragged(const gfx::Rect& start, int hit, int dx, int dy, const MINMAXI
   bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT;
   bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;
   bool bottom = hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT;
-  int min_w = std::max(0, static_cast<int>(mmi.ptMinTrackSize.x)), max_w = std::max(min_w, static_cast<int>(mmi.ptMaxTrackSize.x));
-  int min_h = std::max(0, static_cast<int>(mmi.ptMinTrackSize.y)), max_h = std::max(min_h, static_cast<int>(mmi.ptMaxTrackSize.y));
+  int min_w = std::max(0, static_cast<int>(mmi.ptMinTrackSize.x)),
+      max_w = std::max(min_w, static_cast<int>(mmi.ptMaxTrackSize.x));
+  int min_h = std::max(0, static_cast<int>(mmi.ptMinTrackSize.y)),
+      max_h = std::max(min_h, static_cast<int>(mmi.ptMaxTrackSize.y));
   if (left) r.left = start.right - std::clamp(start.width() - dx, min_w, max_w);
   if (right) r.right = start.left + std::clamp(start.width() + dx, min_w, max_w);
   if (top) r.top = start.bottom - std::clamp(start.height() - dy, min_h, max_h);
@@ -174,13 +176,17 @@ LRESULT SysCommand(HWND h, WPARAM wparam, LPARAM lparam) {
     case SC_RESTORE: ShowWindow(h, SW_RESTORE); return 0;
     case SC_MOVE:
       if (IsZoomed(h)) return 0;  // a maximized window stays where it is
-      if (area) TrackWithMouse(h, HTCAPTION, PointFrom(lparam));
-      else TrackWithKeys(h, false);
+      if (area)
+        TrackWithMouse(h, HTCAPTION, PointFrom(lparam));
+      else
+        TrackWithKeys(h, false);
       return 0;
     case SC_SIZE:
       if (IsZoomed(h) || IsIconic(h) || !(w->style & WS_THICKFRAME)) return 0;
-      if (area) TrackWithMouse(h, HTLEFT + area - 1, PointFrom(lparam));
-      else TrackWithKeys(h, true);
+      if (area)
+        TrackWithMouse(h, HTLEFT + area - 1, PointFrom(lparam));
+      else
+        TrackWithKeys(h, true);
       return 0;
     case SC_KEYMENU:
     case SC_MOUSEMENU:
@@ -194,9 +200,7 @@ LRESULT NcButtonDown(HWND h, WPARAM hit, LPARAM lparam) {
   Window* w = W(h);
   POINT pt = PointFrom(lparam);
   switch (static_cast<int16_t>(hit)) {
-    case HTCAPTION:
-      SendMessage(h, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lparam);
-      return 0;
+    case HTCAPTION: SendMessage(h, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lparam); return 0;
     case HTSYSMENU:
     case HTMENU:
     case HTVSCROLL:
@@ -348,9 +352,7 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
       EndPaint(h, &ps);
       return 0;
     }
-    case WM_SETTEXT:
-      user::SetWindowTextField(w, reinterpret_cast<const char*>(lparam));
-      return TRUE;
+    case WM_SETTEXT: user::SetWindowTextField(w, reinterpret_cast<const char*>(lparam)); return TRUE;
     case WM_GETTEXT: {
       auto* buffer = reinterpret_cast<char*>(lparam);
       if (!buffer || wparam == 0) return 0;
@@ -393,9 +395,7 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CANCELMODE:
       if (s.capture == h) ReleaseCapture();
       return 0;
-    case WM_SETREDRAW:
-      w->no_redraw = wparam == 0;
-      return 0;
+    case WM_SETREDRAW: w->no_redraw = wparam == 0; return 0;
     case WM_QUERYDRAGICON: return w->cls->icon;
     default: return 0;
   }

@@ -37,7 +37,8 @@ bool HostIsDirectory(const std::string& host) {
 bool ResolveDirectory(const std::string& dir, kernel::ResolvedPath* out) {
   std::string name = dir;
   // "SUB\" and "C:\DIR\" name the directory itself; "C:" and "\" stay as they are.
-  while (name.size() > 1 && (name.back() == '\\' || name.back() == '/') && name[name.size() - 2] != ':') name.pop_back();
+  while (name.size() > 1 && (name.back() == '\\' || name.back() == '/') && name[name.size() - 2] != ':')
+    name.pop_back();
   if (name.empty()) name = ".";
   if (name.size() == 2 && name[1] == ':') name += '.';
   if (kernel::ResolveDosPath(name.c_str(), out) != kernel::kDosOk) return false;
@@ -108,7 +109,8 @@ bool ListEntries(const char* spec, UINT attributes, std::vector<std::string>* ou
   }
   if (directories && !where.parts.empty()) out->push_back("[..]");
   if (attributes & DDL_DRIVES)
-    for (char letter : kernel::Drives()) out->push_back(std::string("[-") + static_cast<char>(letter - 'A' + 'a') + "-]");
+    for (char letter : kernel::Drives())
+      out->push_back(std::string("[-") + static_cast<char>(letter - 'A' + 'a') + "-]");
   return true;
 }
 
@@ -142,7 +144,8 @@ int DlgDirList(HWND dialog, LPSTR spec, int list_id, int path_id, UINT attribute
     if (list) {
       SendMessage(list, WM_SETREDRAW, FALSE, 0);
       SendMessage(list, LB_RESETCONTENT, 0, 0);
-      SendMessage(list, LB_DIR, static_cast<WPARAM>(attributes & ~DDL_POSTMSGS), reinterpret_cast<LPARAM>(file.c_str()));
+      SendMessage(list, LB_DIR, static_cast<WPARAM>(attributes & ~DDL_POSTMSGS),
+                  reinterpret_cast<LPARAM>(file.c_str()));
       SendMessage(list, WM_SETREDRAW, TRUE, 0);
     }
   }

@@ -340,7 +340,8 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wparam, LPARAM l
       ForgetState(dialog);
       return DefWindowProc(dialog, message, wparam, lparam);
     }
-    case DM_GETDEFID: return s->default_id ? static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(s->default_id, DC_HASDEFID))) : 0;
+    case DM_GETDEFID:
+      return s->default_id ? static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(s->default_id, DC_HASDEFID))) : 0;
     case DM_SETDEFID: {
       s->default_id = static_cast<WORD>(wparam);
       // The look follows unless a push button has the focus and so looks like the default.
@@ -351,8 +352,7 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wparam, LPARAM l
       return TRUE;
     }
     case WM_NEXTDLGCTL: {
-      HWND target = LOWORD(lparam) ? static_cast<HWND>(wparam)
-                                   : GetNextDlgTabItem(dialog, GetFocus(), wparam != 0);
+      HWND target = LOWORD(lparam) ? static_cast<HWND>(wparam) : GetNextDlgTabItem(dialog, GetFocus(), wparam != 0);
       if (target && IsChild(dialog, target)) SetDialogFocus(dialog, target);
       return 0;
     }

@@ -27,8 +27,7 @@ inline constexpr char kDialogClassName[] = "#32770";
 // show it: its window and controls made, WM_INITDIALOG handled, the focus set. Shows it when the
 // template has WS_VISIBLE. modal: RunModal comes next (EndDialog then leaves it to the loop).
 // Returns 0 when it cannot be made.
-HWND CreateFromTemplate(HINSTANCE instance, const res::Dialog& tpl, HWND owner, DLGPROC proc, LPARAM param,
-                        bool modal);
+HWND CreateFromTemplate(HINSTANCE instance, const res::Dialog& tpl, HWND owner, DLGPROC proc, LPARAM param, bool modal);
 
 // Runs a dialog made by CreateFromTemplate modally: the owner (its top-level window) is disabled,
 // the dialog is shown at the first idle moment if nothing showed it, and messages are pumped

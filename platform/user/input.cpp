@@ -244,7 +244,8 @@ void WheelInput(const host::Event& e) {
   Window* w = W(target);
   if (!w || Disabled(w) || target == s.desktop) return;
   int delta = std::clamp(e.wheel * 120, -32768, 32767);
-  PostInput(MSG{target, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<int16_t>(delta)), Packed(pt.x, pt.y), e.time, pt});
+  PostInput(
+      MSG{target, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<int16_t>(delta)), Packed(pt.x, pt.y), e.time, pt});
 }
 
 // What the window manager did to the host window becomes the main window's own move, size

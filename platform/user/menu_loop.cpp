@@ -37,7 +37,7 @@ struct Tracker {
   HMENU system = 0;
   bool popup_only = false;  // TrackPopupMenu: no bar, no system menu box
   UINT popup_flags = 0;
-  int top = kNone;          // the selected bar item, kSystemEntry, or kNone
+  int top = kNone;  // the selected bar item, kSystemEntry, or kNone
   std::vector<OpenPopup> popups;
 
   bool mouse = false;        // the last selection came from the mouse
@@ -66,7 +66,8 @@ Tracker* g_active = nullptr;
 int FrameWidth(HWND w) {
   LONG style = GetWindowLong(w, GWL_STYLE);
   if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
-  if ((style & WS_DLGFRAME) || (GetWindowLong(w, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+  if ((style & WS_DLGFRAME) || (GetWindowLong(w, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME))
+    return GetSystemMetrics(SM_CXDLGFRAME);
   if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
   return 0;
 }
@@ -173,10 +174,8 @@ LRESULT PopupProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
       EndPaint(w, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;  // the paint covers every pixel
-    case WM_NCHITTEST:
-      return HTCLIENT;
+    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+    case WM_NCHITTEST: return HTCLIENT;
   }
   return DefWindowProc(w, message, wparam, lparam);
 }
@@ -194,10 +193,8 @@ LRESULT ShadowProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
       EndPaint(w, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_NCHITTEST:
-      return HTCLIENT;
+    case WM_ERASEBKGND: return 1;
+    case WM_NCHITTEST: return HTCLIENT;
   }
   return DefWindowProc(w, message, wparam, lparam);
 }
@@ -347,8 +344,10 @@ class Loop {
     p.layout = LayoutPopup(menu);
     int w = p.layout.width + kShadow, h = p.layout.height + kShadow;  // what must fit on the screen
     if (t_.popup_only && t_.popups.empty()) {
-      if (t_.popup_flags & TPM_CENTERALIGN) x -= p.layout.width / 2;
-      else if (t_.popup_flags & TPM_RIGHTALIGN) x -= p.layout.width;
+      if (t_.popup_flags & TPM_CENTERALIGN)
+        x -= p.layout.width / 2;
+      else if (t_.popup_flags & TPM_RIGHTALIGN)
+        x -= p.layout.width;
     }
     gfx::Rect screen = ShownScreenRect();  // what the host shows of the screen
     if (x + w > screen.right) x = screen.right - w;
@@ -358,8 +357,10 @@ class Loop {
     p.box = {x, y, x + p.layout.width, y + p.layout.height};
     p.window = CreateMenuWindow(kPopupClass, t_.owner, p.box);
     if (!p.window) return;
-    p.shadows[0] = CreateMenuWindow(kShadowClass, t_.owner, {p.box.right, p.box.top + kShadow, p.box.right + kShadow, p.box.bottom + kShadow});
-    p.shadows[1] = CreateMenuWindow(kShadowClass, t_.owner, {p.box.left + kShadow, p.box.bottom, p.box.right, p.box.bottom + kShadow});
+    p.shadows[0] = CreateMenuWindow(kShadowClass, t_.owner,
+                                    {p.box.right, p.box.top + kShadow, p.box.right + kShadow, p.box.bottom + kShadow});
+    p.shadows[1] = CreateMenuWindow(kShadowClass, t_.owner,
+                                    {p.box.left + kShadow, p.box.bottom, p.box.right, p.box.bottom + kShadow});
     t_.popups.push_back(p);
     for (HWND part : {p.shadows[0], p.shadows[1], p.window}) {
       if (!part) continue;
@@ -506,16 +507,17 @@ class Loop {
     size_t depth = t_.popups.size();
     size_t deepest = depth ? depth - 1 : 0;
     switch (vk) {
-      case VK_F10:
-        return true;  // the menu goes when it comes up, as it came: else the window would reopen it
+      case VK_F10: return true;  // the menu goes when it comes up, as it came: else the window would reopen it
       case VK_ESCAPE:
         if (depth == 0) {
           t_.done = true;
         } else {
           CloseFrom(deepest);
           if (t_.popups.empty()) {
-            if (t_.popup_only) t_.done = true;
-            else SendTopSelect();
+            if (t_.popup_only)
+              t_.done = true;
+            else
+              SendTopSelect();
           } else {
             size_t l = t_.popups.size() - 1;
             if (const Item* it = PopupItem(l, t_.popups[l].selected))
@@ -555,8 +557,10 @@ class Loop {
         return true;
       }
       case VK_RETURN:
-        if (depth == 0) ActivateTop(true);
-        else Activate(deepest, t_.popups[deepest].selected, true);
+        if (depth == 0)
+          ActivateTop(true);
+        else
+          Activate(deepest, t_.popups[deepest].selected, true);
         return true;
     }
     return false;
@@ -601,7 +605,8 @@ class Loop {
       auto next = std::upper_bound(matches.begin(), matches.end(), current);
       Select(level, next == matches.end() ? matches[0] : *next);
     } else {
-      MenuChar(c, t_.popups[level].menu, MF_POPUP | (t_.popups[level].system ? MF_SYSMENU : 0), static_cast<int>(level));
+      MenuChar(c, t_.popups[level].menu, MF_POPUP | (t_.popups[level].system ? MF_SYSMENU : 0),
+               static_cast<int>(level));
     }
   }
 
@@ -609,9 +614,7 @@ class Loop {
   void MenuChar(unsigned char c, HMENU menu, UINT flags, int level) {
     LRESULT r = SendMessage(t_.owner, WM_MENUCHAR, c, MAKELPARAM(flags, menu));
     switch (HIWORD(r)) {
-      case 1:
-        t_.done = true;
-        break;
+      case 1: t_.done = true; break;
       case 2:
         if (level >= 0) {
           Select(static_cast<size_t>(level), LOWORD(r));
@@ -620,8 +623,7 @@ class Loop {
           SelectTop(LOWORD(r), true, true);
         }
         break;
-      default:
-        MessageBeep(0);
+      default: MessageBeep(0);
     }
   }
 
@@ -745,33 +747,25 @@ class Loop {
         if (!KeyDown(msg.wParam)) TranslateMessage(&msg);  // letters come back as characters
         return;
       case WM_KEYUP:
-      case WM_SYSKEYUP:
-        KeyUp(msg.wParam);
-        return;
+      case WM_SYSKEYUP: KeyUp(msg.wParam); return;
       case WM_CHAR:
-      case WM_SYSCHAR:
-        Char(msg.wParam);
-        return;
+      case WM_SYSCHAR: Char(msg.wParam); return;
       case WM_MOUSEMOVE:
-      case WM_NCMOUSEMOVE:
-        MouseMove(msg.pt);
-        return;
+      case WM_NCMOUSEMOVE: MouseMove(msg.pt); return;
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
       case WM_NCLBUTTONDOWN:
-      case WM_NCLBUTTONDBLCLK:
-        ButtonDown(msg);
-        return;
+      case WM_NCLBUTTONDBLCLK: ButtonDown(msg); return;
       case WM_LBUTTONUP:
-      case WM_NCLBUTTONUP:
-        ButtonUp(msg);
-        return;
+      case WM_NCLBUTTONUP: ButtonUp(msg); return;
       case WM_RBUTTONDOWN:
       case WM_RBUTTONDBLCLK:
       case kNcRButtonDown:
       case kNcRButtonDblClk:
-        if (t_.popup_only && (t_.popup_flags & TPM_RIGHTBUTTON)) ButtonDown(msg);
-        else if (HitTest(msg.pt).kind == Hit::Nothing) t_.done = true;
+        if (t_.popup_only && (t_.popup_flags & TPM_RIGHTBUTTON))
+          ButtonDown(msg);
+        else if (HitTest(msg.pt).kind == Hit::Nothing)
+          t_.done = true;
         return;
       case WM_RBUTTONUP:
       case kNcRButtonUp:
@@ -785,7 +779,8 @@ class Loop {
         return;
     }
     if ((msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
-        (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) || (msg.message >= 0x00A0 && msg.message <= 0x00A9))
+        (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+        (msg.message >= 0x00A0 && msg.message <= 0x00A9))
       return;  // other input belongs to the menu while it is up, and it has no use for it
     DispatchMessage(&msg);
   }
@@ -899,7 +894,8 @@ void TrackKeyboard(HWND owner, unsigned char key) {
         if (!m->items[i].separator() && Mnemonic(m->items[i].text) == c) found = static_cast<int>(i);
     if (found == kNone) {
       LRESULT r = SendMessage(owner, WM_MENUCHAR, c, MAKELPARAM(0, t.bar));
-      if (HIWORD(r) == 2 && m && LOWORD(r) < m->items.size()) found = LOWORD(r);
+      if (HIWORD(r) == 2 && m && LOWORD(r) < m->items.size())
+        found = LOWORD(r);
       else {
         if (HIWORD(r) != 1) MessageBeep(0);
         return;
@@ -925,8 +921,10 @@ std::function<void(HWND, int, POINT)>& OtherTrackHook() {
 void TrackHook(HWND w, int hit, POINT pt) {
   // Hooks chained both ways after a second Initialize could hand a hit back and forth.
   static bool passing_on = false;
-  if (hit == HTMENU) TrackMouse(TopLevel(w), false, pt);
-  else if (hit == HTSYSMENU) TrackMouse(TopLevel(w), true, pt);
+  if (hit == HTMENU)
+    TrackMouse(TopLevel(w), false, pt);
+  else if (hit == HTSYSMENU)
+    TrackMouse(TopLevel(w), true, pt);
   else if (OtherTrackHook() && !passing_on) {
     struct Passing {
       Passing() { passing_on = true; }
@@ -959,8 +957,10 @@ void ContentChanged(HMENU menu) {
   if (!g_active) return;
   for (const OpenPopup& p : g_active->popups) {
     if (p.menu != menu) continue;
-    if (!Get(menu)) g_active->done = true;  // its menu is gone: nothing is left to show
-    else Repaint(p);
+    if (!Get(menu))
+      g_active->done = true;  // its menu is gone: nothing is left to show
+    else
+      Repaint(p);
   }
   if (menu == g_active->bar && !Get(menu)) g_active->done = true;
 }

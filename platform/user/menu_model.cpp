@@ -205,9 +205,7 @@ HMENU WindowSystemCopy(HWND window) {
   return it == Fields().end() ? 0 : it->second.system_copy;
 }
 
-void SetWindowSystemCopy(HWND window, HMENU menu) {
-  Fields()[window].system_copy = menu;
-}
+void SetWindowSystemCopy(HWND window, HMENU menu) { Fields()[window].system_copy = menu; }
 
 bool PaintedBarRect(HWND window, gfx::Rect* out) {
   auto it = Fields().find(window);
@@ -230,7 +228,6 @@ void ResetObjects() {
 }  // namespace user::menu
 
 namespace user {
-
 
 void SetWindowMenuField(HWND window, HMENU handle) { menu::Fields()[window].bar = handle; }
 

@@ -11,8 +11,8 @@
 namespace user::menu {
 
 // The item bits a menu keeps; position/command selectors and resource markers are never stored.
-constexpr UINT kStoredFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR |
-                              MF_MENUBREAK | MF_MENUBARBREAK | MF_HILITE | MF_HELP;
+constexpr UINT kStoredFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_MENUBREAK |
+                              MF_MENUBARBREAK | MF_HILITE | MF_HELP;
 
 struct Item {
   UINT flags = 0;    // kStoredFlags bits

@@ -11,8 +11,8 @@ namespace user::menu {
 struct Metrics {
   int text_height = 0;  // the system font's cell height
   int ascent = 0;
-  int char_width = 0;   // its average character width
-  int row_height = 0;   // one row of the bar, and one command item of a popup
+  int char_width = 0;  // its average character width
+  int row_height = 0;  // one row of the bar, and one command item of a popup
   int separator_height = 0;
   int check_width = 0;  // the column of check marks at the left of a popup
 };

@@ -21,7 +21,9 @@ HMENU BuildSystemMenu() {
   return m;
 }
 
-void SetEnabled(HMENU m, UINT command, bool enabled) { EnableMenuItem(m, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED)); }
+void SetEnabled(HMENU m, UINT command, bool enabled) {
+  EnableMenuItem(m, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
 
 }  // namespace
 

@@ -77,7 +77,8 @@ void Stamp(Rows& rows, const char* const* glyph, int height, int x, int y, int s
         for (int dy = 0; dy < scale; ++dy)
           for (int dx = 0; dx < scale; ++dx) {
             int px = x + c * scale + dx, py = y + r * scale + dy;
-            if (px >= 0 && py >= 0 && px < kPictureSize && py < kPictureSize) rows[static_cast<size_t>(py)][static_cast<size_t>(px)] = ink;
+            if (px >= 0 && py >= 0 && px < kPictureSize && py < kPictureSize)
+              rows[static_cast<size_t>(py)][static_cast<size_t>(px)] = ink;
           }
 }
 
@@ -129,14 +130,16 @@ Rows ExclamationPicture() {
 
 Rows QuestionPicture() {
   Rows rows = Disc('k', 'w');
-  static const char* const kMark[] = {".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."};
+  static const char* const kMark[] = {".####.", "##..##", "....##", "...##.", "..##..",
+                                      "..##..", "......", "..##..", "..##.."};
   Stamp(rows, kMark, 9, 10, 7, 2, 'b');
   return rows;
 }
 
 Rows InformationPicture() {
   Rows rows = Disc('k', 'b');
-  static const char* const kMark[] = {"..##..", "..##..", "......", ".###..", "..##..", "..##..", "..##..", "..##..", ".####."};
+  static const char* const kMark[] = {"..##..", "..##..", "......", ".###..", "..##..",
+                                      "..##..", "..##..", "..##..", ".####."};
   Stamp(rows, kMark, 9, 10, 7, 2, 'w');
   return rows;
 }
@@ -160,8 +163,8 @@ void PaintPicture(HWND window, const BoxData& data) {
   const Rows& rows = PictureRows(data.picture);
   std::vector<const char*> lines;
   for (const std::string& r : rows) lines.push_back(r.c_str());
-  controls::PaintPattern(dc, data.picture_rect.left, data.picture_rect.top, lines.data(), static_cast<int>(lines.size()), kInks,
-                         kInkColors);
+  controls::PaintPattern(dc, data.picture_rect.left, data.picture_rect.top, lines.data(),
+                         static_cast<int>(lines.size()), kInks, kInkColors);
   EndPaint(window, &ps);
 }
 
@@ -295,11 +298,13 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   for (size_t i = 0; i < buttons.size(); ++i) {
     DWORD style = (static_cast<int>(i) == default_index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_VISIBLE |
                   (i == 0 ? WS_GROUP : 0);
-    items.push_back({"button", buttons[i].text, static_cast<WORD>(buttons[i].id), style, x, button_y, button_cx, button_cy});
+    items.push_back(
+        {"button", buttons[i].text, static_cast<WORD>(buttons[i].id), style, x, button_y, button_cx, button_cy});
     x += button_cx + gap;
     data.ids.push_back(buttons[i].id);
   }
-  data.picture_rect = RECT{margin * bx / 4, margin * by / 8, margin * bx / 4 + kPictureSize, margin * by / 8 + kPictureSize};
+  data.picture_rect =
+      RECT{margin * bx / 4, margin * by / 8, margin * bx / 4 + kPictureSize, margin * by / 8 + kPictureSize};
 
   res::Dialog tpl{};
   tpl.name = nullptr;

@@ -51,7 +51,8 @@ bool DueTimer(MSG* out, HWND filter, bool remove) {
     if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
   }
   if (!best) return false;
-  *out = MSG{best->window, WM_TIMER, static_cast<WPARAM>(best->id), reinterpret_cast<LPARAM>(best->proc), now, s.cursor};
+  *out =
+      MSG{best->window, WM_TIMER, static_cast<WPARAM>(best->id), reinterpret_cast<LPARAM>(best->proc), now, s.cursor};
   if (remove) best->due = now + best->elapse;
   return true;
 }
@@ -71,9 +72,7 @@ int TimeToNextTimer(HWND filter, UINT first, UINT last) {
   return best;
 }
 
-void Note(const MSG& m) {
-  S().message_time = m.time;
-}
+void Note(const MSG& m) { S().message_time = m.time; }
 
 bool Peek(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   State& s = S();
@@ -256,8 +255,10 @@ BOOL TranslateMessage(const MSG* msg) {
   if (msg->message == WM_SYSKEYDOWN && alt && !ctrl) {
     WPARAM vk = msg->wParam;
     char ch = 0;
-    if (vk >= 'A' && vk <= 'Z') ch = static_cast<char>(vk - 'A' + 'a');
-    else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE) ch = static_cast<char>(vk);
+    if (vk >= 'A' && vk <= 'Z')
+      ch = static_cast<char>(vk - 'A' + 'a');
+    else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE)
+      ch = static_cast<char>(vk);
     if (ch) {
       s.alt_char = static_cast<unsigned char>(ch);
       s.queue.push_front(MSG{msg->hwnd, WM_SYSCHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch)),

@@ -185,7 +185,8 @@ LRESULT DefaultHitTest(Window* w, POINT pt) {
   int ww = wr.width(), hh = wr.height();
   FrameLayout f = ComputeFrame(w, {0, 0, ww, hh});
   if (f.client.contains(x, y)) return HTCLIENT;
-  if (!f.caption.empty() && gfx::Rect{f.caption.left, f.caption.top, f.caption.right, f.caption.bottom + 1}.contains(x, y)) {
+  if (!f.caption.empty() &&
+      gfx::Rect{f.caption.left, f.caption.top, f.caption.right, f.caption.bottom + 1}.contains(x, y)) {
     if (f.sys_box.contains(x, y)) return HTSYSMENU;
     if (f.min_box.contains(x, y)) return HTMINBUTTON;
     if (f.max_box.contains(x, y)) return HTMAXBUTTON;
@@ -200,12 +201,16 @@ LRESULT DefaultHitTest(Window* w, POINT pt) {
     // The corners reach along the frame as far as a caption button is wide.
     int corner = f.frame + GetSystemMetrics(SM_CYSIZE);
     if (top || bottom) {
-      if (x < corner) left = true;
-      else if (x >= ww - corner) right = true;
+      if (x < corner)
+        left = true;
+      else if (x >= ww - corner)
+        right = true;
     }
     if (left || right) {
-      if (y < corner) top = true;
-      else if (y >= hh - corner) bottom = true;
+      if (y < corner)
+        top = true;
+      else if (y >= hh - corner)
+        bottom = true;
     }
     if (top && left) return HTTOPLEFT;
     if (top && right) return HTTOPRIGHT;

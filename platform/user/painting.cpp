@@ -109,9 +109,8 @@ void CopyScreenPixels(const gfx::Region& screen_dest, int dx, int dy) {
   // it was; along a row only when the move is sideways alone. Within one span memmove takes
   // care of the overlap.
   if (dy == 0)
-    std::sort(parts.begin(), parts.end(), [dx](const gfx::Rect& a, const gfx::Rect& b) {
-      return dx > 0 ? a.left > b.left : a.left < b.left;
-    });
+    std::sort(parts.begin(), parts.end(),
+              [dx](const gfx::Rect& a, const gfx::Rect& b) { return dx > 0 ? a.left > b.left : a.left < b.left; });
   const size_t stride = static_cast<size_t>(s.screen.width());
   uint32_t* pixels = s.screen.data();
   const int first = dy > 0 ? moved.bottom - 1 : moved.top, last = dy > 0 ? moved.top - 1 : moved.bottom;

@@ -20,8 +20,8 @@ struct BarState {
 };
 
 struct WindowBars {
-  BarState bar[2];     // SB_HORZ, SB_VERT
-  bool known[2] = {};  // SetScrollRange or SetScrollPos has been called
+  BarState bar[2];       // SB_HORZ, SB_VERT
+  bool known[2] = {};    // SetScrollRange or SetScrollPos has been called
   gfx::Rect painted[2];  // window coordinates, as the window manager last had the bar painted
   // Where a thumb may show (window coordinates), and whether every drawing since the bar was last
   // drawn whole showed no part held: then a bar whose thumb alone moves is drawn again only there
@@ -222,7 +222,8 @@ void PaintBar(HWND w, HDC dc, int bar, const gfx::Rect& r, bool whole) {
   if (r.empty()) return;
   const bool tracking = g_tracking.window == w && g_tracking.bar == bar;
   const BarState s = StateOf(w, bar);
-  const Geometry g = Layout(r, bar, s, tracking && g_tracking.part == ScrollBarPart::Thumb ? g_tracking.thumb_pos : s.pos);
+  const Geometry g =
+      Layout(r, bar, s, tracking && g_tracking.part == ScrollBarPart::Thumb ? g_tracking.thumb_pos : s.pos);
   const COLORREF track = GetSysColor(COLOR_SCROLLBAR);
 
   Fill(dc, r, track);
@@ -436,7 +437,6 @@ bool ScrollBarPartScreenRect(HWND w, int bar, ScrollBarPart part, RECT* out) {
 }
 
 }  // namespace user
-
 
 int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
   if (!user::ValidBar(bar) || !IsWindow(window)) return 0;

@@ -28,9 +28,9 @@ bool IntegratedMode();
 // Where the screen surface's top-left pixel lies in screen coordinates (0, 0 on a virtual
 // desktop; the host window's corner on the real screen when the main window is the host window).
 POINT SurfaceOrigin();
-gfx::Rect ShownScreenRect();        // the part of the screen the surface shows
-bool IsHostWindowHandle(HWND w);    // w is the main window that is the host window
-void PresentNow();                            // hands the dirty part to the host
+gfx::Rect ShownScreenRect();      // the part of the screen the surface shows
+bool IsHostWindowHandle(HWND w);  // w is the main window that is the host window
+void PresentNow();                // hands the dirty part to the host
 
 // Geometry in screen coordinates.
 gfx::Rect WindowScreenRect(HWND w);
@@ -48,12 +48,12 @@ void RedrawFrame(HWND w);
 // manager can size, paint, hit-test and track them without knowing their insides.
 struct NonClientPart {
   // Height (or width) the part takes from the window's non-client area, given the window.
-  std::function<int(HWND)> menu_bar_height;                       // 0 when the window has none
+  std::function<int(HWND)> menu_bar_height;                                   // 0 when the window has none
   std::function<void(HWND, HDC window_dc, const gfx::Rect&)> paint_menu_bar;  // rect in window coords
-  std::function<bool(HWND, int bar)> scroll_bar_visible;          // bar: SB_HORZ or SB_VERT
+  std::function<bool(HWND, int bar)> scroll_bar_visible;                      // bar: SB_HORZ or SB_VERT
   std::function<void(HWND, HDC window_dc, int bar, const gfx::Rect&)> paint_scroll_bar;
-  std::function<void(HWND, int hit_test, POINT screen)> track;    // HTMENU, HTVSCROLL, HTHSCROLL, HTSYSMENU
-  std::function<void(HWND, WPARAM sc, LPARAM)> key_menu;          // SC_KEYMENU / SC_MOUSEMENU
+  std::function<void(HWND, int hit_test, POINT screen)> track;  // HTMENU, HTVSCROLL, HTHSCROLL, HTSYSMENU
+  std::function<void(HWND, WPARAM sc, LPARAM)> key_menu;        // SC_KEYMENU / SC_MOUSEMENU
 };
 // How the window manager calls them:
 // - menu_bar_height only for windows that are not WS_CHILD; a one-row bar should be SM_CYMENU

@@ -124,13 +124,13 @@ using user::S;
 using user::W;
 using user::Window;
 
-HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menu_or_id, HINSTANCE instance, void* param) {
+HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menu_or_id, HINSTANCE instance, void* param) {
   return CreateWindowEx(0, class_name, title, style, x, y, width, height, parent, menu_or_id, instance, param);
 }
 
-HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu_or_id, HINSTANCE instance, void* param) {
+HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                    HWND parent, HMENU menu_or_id, HINSTANCE instance, void* param) {
   user::State& s = S();
   if (!s.initialized) return 0;
   user::WindowClass* cls = user::FindClass(class_name, instance);
@@ -290,8 +290,10 @@ BOOL DestroyWindow(HWND h) {
   const bool top = user::IsTopLevel(W(h));
   user::DestroyTree(h);
   user::UpdateHostWindow();
-  if (h == s.host_window) s.host_window = 0;
-  else if (top && s.integrated) user::FitHostWindowToPopups();
+  if (h == s.host_window)
+    s.host_window = 0;
+  else if (top && s.integrated)
+    user::FitHostWindowToPopups();
   return TRUE;
 }
 
@@ -465,8 +467,8 @@ BOOL SetWindowText(HWND h, LPCSTR text) {
 int GetWindowText(HWND h, LPSTR buffer, int size) {
   if (!W(h) || !buffer || size <= 0) return 0;
   buffer[0] = 0;
-  return static_cast<int>(SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)),
-                                      reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND h) {

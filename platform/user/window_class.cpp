@@ -96,9 +96,7 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR name, WNDCLASS* wc) {
   wc->hIcon = c->icon;
   wc->hCursor = c->cursor;
   wc->hbrBackground = c->background;
-  wc->lpszMenuName = !c->menu_name.empty() ? c->menu_name.c_str()
-                     : c->menu_id          ? MAKEINTRESOURCE(c->menu_id)
-                                           : nullptr;
+  wc->lpszMenuName = !c->menu_name.empty() ? c->menu_name.c_str() : c->menu_id ? MAKEINTRESOURCE(c->menu_id) : nullptr;
   wc->lpszClassName = c->name.c_str();
   return TRUE;
 }

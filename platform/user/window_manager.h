@@ -45,10 +45,10 @@ struct Window {
   DWORD ex_style = 0;
   HWND parent = 0;  // the desktop for top-level windows
   HWND owner = 0;
-  std::vector<HWND> children;  // the top of the Z order first
-  gfx::Rect rect;              // the whole window, in the parent's client coordinates
-  gfx::Rect client;            // the client area, relative to the window's top-left corner
-  gfx::Rect normal;            // the restored rectangle while minimized or maximized
+  std::vector<HWND> children;      // the top of the Z order first
+  gfx::Rect rect;                  // the whole window, in the parent's client coordinates
+  gfx::Rect client;                // the client area, relative to the window's top-left corner
+  gfx::Rect normal;                // the restored rectangle while minimized or maximized
   bool restore_maximized = false;  // a minimized window that was maximized before
   int icon_slot = -1;
   std::string text;
@@ -66,7 +66,7 @@ struct Window {
   bool other_task = false;  // MarkOtherTask
   HWND last_focus = 0;
   std::vector<std::pair<const void*, std::unique_ptr<WindowData>>> data;  // per_window.h
-  uint64_t serial = 0;  // creation order
+  uint64_t serial = 0;                                                    // creation order
 };
 
 struct Timer {
@@ -122,7 +122,7 @@ struct State {
   BYTE async_keys[256] = {};  // as the host input taken so far left them
   POINT cursor{};             // as the messages retrieved so far left it
   POINT async_cursor{};
-  bool alt_alone = false;     // Alt went down and nothing else was pressed since
+  bool alt_alone = false;      // Alt went down and nothing else was pressed since
   unsigned char alt_char = 0;  // the mnemonic TranslateMessage made of an Alt+key, while Alt is down
   ClickRecord last_click;
   HCURSOR current_cursor = 0;
@@ -141,25 +141,24 @@ struct State {
   bool integrated = false;
   HWND host_window = 0;
   gfx::Rect viewport;
-  gfx::Rect display_area;  // where windows may go: the real screen less panels, or the desktop
+  gfx::Rect display_area;          // where windows may go: the real screen less panels, or the desktop
   bool placing_from_host = false;  // the host reported the change: it is not told it again
   gfx::Rect given_back;            // the host window's rectangle before a dialog enlarged it
-  bool enlarged = false;  // the process was asked to end; the main window not yet told
+  bool enlarged = false;           // the process was asked to end; the main window not yet told
   HWND host_icon_window = 0;
 
-  COLORREF sys_colors[21] = {
-      RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(255, 255, 255),
-      RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
-      RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
-      RGB(255, 255, 232), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
-      RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(0, 0, 0),
-      RGB(255, 255, 255)};
+  COLORREF sys_colors[21] = {RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(255, 255, 255),
+                             RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
+                             RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
+                             RGB(255, 255, 232), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
+                             RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(0, 0, 0),
+                             RGB(255, 255, 255)};
   // The system colour brushes, made on first use.
   HBRUSH sys_brushes[21] = {};
 };
 
 State& S();
-Window* W(HWND h);  // nullptr for a bad or stale handle
+Window* W(HWND h);                                        // nullptr for a bad or stale handle
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);  // the instance's own class first, then a global one
 bool IsTopLevel(const Window* w);
 Window* TopLevelOf(Window* w);
@@ -169,9 +168,9 @@ bool IsIconicWindow(const Window* w);
 gfx::Rect ScreenRectOf(const Window* w);        // the whole window
 gfx::Rect ClientRectOnScreen(const Window* w);  // its client area
 POINT ClientOrigin(const Window* w);
-bool ReallyVisible(const Window* w);  // it and its parents are visible and no parent is minimized
-gfx::Region OccupiedRegion(const Window* w);  // screen pixels the window and its children cover
-void InvalidateSubtree(Window* w);            // the whole window and its children, frames included
+bool ReallyVisible(const Window* w);                      // it and its parents are visible and no parent is minimized
+gfx::Region OccupiedRegion(const Window* w);              // screen pixels the window and its children cover
+void InvalidateSubtree(Window* w);                        // the whole window and its children, frames included
 void InvalidateScreen(const gfx::Region& screen_region);  // every window showing part of it
 void RecalcClient(Window* w);
 void FixZOrder();
@@ -194,7 +193,7 @@ HWND FindWindowToPaint(HWND filter);  // a shown window with an update region, p
 
 // Non-client area (non_client.cpp).
 struct FrameLayout {
-  gfx::Rect caption;   // window coordinates; empty when none
+  gfx::Rect caption;  // window coordinates; empty when none
   gfx::Rect sys_box, min_box, max_box;
   gfx::Rect menu_bar;
   gfx::Rect vscroll, hscroll, size_box;
@@ -214,7 +213,7 @@ void ActivateWindow(HWND w, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
 // nothing active. ActivateNextWindow leaves the activation alone when there is no other window.
 void ActivateAnotherThan(Window* going);
 bool ActivateNextWindow(Window* going);
-void FocusLeaving(Window* going);         // the window or one of its children is going away
+void FocusLeaving(Window* going);  // the window or one of its children is going away
 
 // Input (input.cpp).
 bool ConvertNextInput();  // takes one host event into the queue; false when none is waiting

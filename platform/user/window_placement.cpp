@@ -9,7 +9,7 @@ namespace user {
 
 namespace {
 
-constexpr int kIconCell = 76;     // the spacing of icons along the bottom of the screen
+constexpr int kIconCell = 76;       // the spacing of icons along the bottom of the screen
 constexpr int kIconLabelRoom = 24;  // under each icon, for its title
 
 POINT ParentClientOrigin(const Window* w) {
@@ -132,8 +132,7 @@ gfx::Rect MaximizedRect(Window* w) {
 }
 
 void Place(Window* w, const gfx::Rect& r) {
-  SetWindowPos(w->self, 0, r.left, r.top, r.width(), r.height(),
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(w->self, 0, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void Minimize(Window* w) {
@@ -165,8 +164,10 @@ void Maximize(Window* w) {
   HWND h = w->self;
   const bool hosted = IsHostWindow(w);
   bool was_iconic = IsIconicWindow(w);
-  if (!was_iconic) w->normal = w->rect;
-  else if (!hosted) InvalidateIconLabel(w);
+  if (!was_iconic)
+    w->normal = w->rect;
+  else if (!hosted)
+    InvalidateIconLabel(w);
   w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
   if (hosted && S().placing_from_host) {
     // The desktop maximized the host window: it tells its size and place itself, and what it
@@ -414,7 +415,8 @@ void FitHostWindowToPopups() {
       s.given_back = hw->rect;
       s.enlarged = true;
     }
-    if (need != hw->rect) SetWindowPos(hw->self, 0, need.left, need.top, need.width(), need.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (need != hw->rect)
+      SetWindowPos(hw->self, 0, need.left, need.top, need.width(), need.height(), SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (s.enlarged) {
     s.enlarged = false;
     gfx::Rect back = s.given_back;
@@ -525,8 +527,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
   if (!(w = W(h))) return TRUE;
   if ((client_sized || (sized && (w->style & WS_MINIMIZE))) && w->created)
-    SendMessage(h, WM_SIZE, static_cast<WPARAM>(user::SizeType(w)),
-                MAKELPARAM(w->client.width(), w->client.height()));
+    SendMessage(h, WM_SIZE, static_cast<WPARAM>(user::SizeType(w)), MAKELPARAM(w->client.width(), w->client.height()));
   if ((flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || (old_style ^ (W(h) ? W(h)->style : 0)) & WS_VISIBLE)
     user::UpdateHostWindow();
   if (s.integrated && (w = W(h)) && !hosted && user::IsTopLevel(w)) user::FitHostWindowToPopups();
@@ -564,34 +565,19 @@ BOOL ShowWindow(HWND h, int command) {
 
   bool activate = true;
   switch (command) {
-    case SW_SHOWMINNOACTIVE:
-      activate = false;
-      [[fallthrough]];
-    case SW_SHOWMINIMIZED:
-      user::Minimize(w);
-      break;
+    case SW_SHOWMINNOACTIVE: activate = false; [[fallthrough]];
+    case SW_SHOWMINIMIZED: user::Minimize(w); break;
     case SW_MINIMIZE:
       user::Minimize(w);
       activate = false;
       break;
-    case SW_SHOWMAXIMIZED:
-      user::Maximize(w);
-      break;
-    case SW_SHOWNOACTIVATE:
-      activate = false;
-      [[fallthrough]];
-    case SW_SHOWNORMAL:
-      user::Restore(w, false);
-      break;
-    case SW_RESTORE:
-      user::Restore(w, true);
-      break;
-    case SW_SHOWNA:
-      activate = false;
-      break;
+    case SW_SHOWMAXIMIZED: user::Maximize(w); break;
+    case SW_SHOWNOACTIVATE: activate = false; [[fallthrough]];
+    case SW_SHOWNORMAL: user::Restore(w, false); break;
+    case SW_RESTORE: user::Restore(w, true); break;
+    case SW_SHOWNA: activate = false; break;
     case SW_SHOW:
-    default:
-      break;
+    default: break;
   }
   if (!(w = W(h))) return was_visible;
   if (!(w->style & WS_VISIBLE)) {

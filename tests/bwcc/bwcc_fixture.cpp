@@ -31,7 +31,8 @@ void BwccTest::SetUp() {
   wc.hbrBackground = COLOR_WINDOW + 1;
   wc.lpszClassName = "Owner";
   ASSERT_NE(RegisterClass(&wc), 0);
-  owner = CreateWindow("Owner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kScreenW, kScreenH, 0, 0, instance, nullptr);
+  owner = CreateWindow("Owner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kScreenW, kScreenH, 0, 0, instance,
+                       nullptr);
   ASSERT_NE(owner, 0);
   Run();
 }
@@ -39,7 +40,8 @@ void BwccTest::SetUp() {
 void BwccTest::TearDown() {
   // BWCC_SHOT=/some/prefix keeps each test's last screen, for a person to look at.
   if (const char* prefix = std::getenv("BWCC_SHOT"))
-    gdi::WritePng(user::Screen(), std::string(prefix) + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+    gdi::WritePng(user::Screen(),
+                  std::string(prefix) + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
   platform::ResetPlatform();
 }
 

@@ -78,6 +78,6 @@ const res::Dialog kDialogs[] = {
 }  // namespace
 
 const res::Module kModule = {nullptr, 0, nullptr, 0, kDialogs, sizeof kDialogs / sizeof kDialogs[0],
-                             nullptr, 0,       nullptr, 0, nullptr, 0};
+                             nullptr, 0, nullptr, 0, nullptr,  0};
 
 }  // namespace bwcc_test

@@ -252,7 +252,8 @@ TEST_F(BwccTest, TheDialogFaceAndItsStaticsAreGreyWhereTheStandardDialogIsWhite)
 TEST_F(BwccTest, ShadesDrawAtTheirTemplateRectanglesBelowTheControls) {
   HWND d = Open("SHADES");
   ASSERT_NE(d, 0);
-  const uint32_t shadow = SysPixel(COLOR_BTNSHADOW), light = SysPixel(COLOR_BTNHIGHLIGHT), face = SysPixel(COLOR_BTNFACE);
+  const uint32_t shadow = SysPixel(COLOR_BTNSHADOW), light = SysPixel(COLOR_BTNHIGHLIGHT),
+                 face = SysPixel(COLOR_BTNFACE);
 
   RECT frame = ItemRect(d, 40);
   RECT expected{10, 10, 110, 50};

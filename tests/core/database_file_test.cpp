@@ -28,10 +28,10 @@
 using program_testing::BoxRecorder;
 using program_testing::DosPath;
 using program_testing::ShownBox;
+using testing_support::FileExists;
 using testing_support::FileSizeLimit;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
-using testing_support::FileExists;
 using testing_support::WriteBytes;
 using Bytes = std::vector<unsigned char>;
 
@@ -350,7 +350,8 @@ TEST_F(DatabaseFileTest, NothingLeftBesideTheFileStopsOrRedirectsASave) {
     const char* what;
     void (*make)(const TempDir&);
   } const setups[] = {
-      {"36 leftover spares", [](const TempDir& t) {
+      {"36 leftover spares",
+       [](const TempDir& t) {
          for (int n = 0; n < 36; n++) {
            char extension[8];
            wsprintf(extension, n == 0 ? ".$$$" : ".$$%c", n < 10 ? '0' + n : 'A' + n - 10);
@@ -358,7 +359,8 @@ TEST_F(DatabaseFileTest, NothingLeftBesideTheFileStopsOrRedirectsASave) {
          }
        }},
       {"a folder", [](const TempDir& t) { std::filesystem::create_directory(t.file("rock.$$$")); }},
-      {"a link to elsewhere", [](const TempDir& t) { symlink(t.file("stolen.sfd").c_str(), t.file("rock.$$$").c_str()); }},
+      {"a link to elsewhere",
+       [](const TempDir& t) { symlink(t.file("stolen.sfd").c_str(), t.file("rock.$$$").c_str()); }},
   };
   for (const Setup& setup : setups) {
     SCOPED_TRACE(setup.what);
@@ -458,7 +460,8 @@ TEST_F(DatabaseFileTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverAPart) {
   auto save = [&](int g) {
     Bytes bytes = records_of(g);
     std::vector<MusicRecord*> table;
-    for (size_t i = 0; i < bytes.size() / RECORD_SIZE; i++) table.push_back(reinterpret_cast<MusicRecord*>(&bytes[i * RECORD_SIZE]));
+    for (size_t i = 0; i < bytes.size() / RECORD_SIZE; i++)
+      table.push_back(reinterpret_cast<MusicRecord*>(&bytes[i * RECORD_SIZE]));
     return WriteRecordFile(dos.c_str(), table.data(), static_cast<WORD>(table.size()), nullptr);
   };
   ASSERT_EQ(save(0), 1);

@@ -66,6 +66,7 @@ TEST_F(FileNamesTest, TheDefaultExtensionGoesOnlyOnNamesWithoutADotAndOnlyWhereI
 }
 
 TEST_F(FileNamesTest, APatternsPlainExtensionBecomesTheDefaultExtension) {
+  // clang-format off
   struct Case {
     const char* pattern;
     const char* ext;
@@ -73,6 +74,7 @@ TEST_F(FileNamesTest, APatternsPlainExtensionBecomesTheDefaultExtension) {
       {"*.BAK", ".BAK"}, {"rock*.txt", ".txt"}, {"*.*", ".SFD"},   {"rock.*", ".SFD"},  {"*.S?D", ".SFD"},
       {"*", ".SFD"},     {"*.json", ".SFD"},    {"a*.b.c", ".b.c"}, {"a*.b.cd", ".SFD"},  // more than four: kept
   };
+  // clang-format on
   for (const Case& c : cases) {
     lstrcpy(DefaultExt, ".SFD");
     lstrcpy(FilePattern, c.pattern);
@@ -143,6 +145,7 @@ TEST_F(FileNamesTest, TheSaveQuestionLetsTheCallerGoOnOnlyWhenNothingIsLost) {
   RecordCount = 2;
   ASSERT_EQ(LockStore(), 1);
   UnlockStore();
+  // clang-format off
   struct Case {
     int answer;
     bool folder_exists;
@@ -155,6 +158,7 @@ TEST_F(FileNamesTest, TheSaveQuestionLetsTheCallerGoOnOnlyWhenNothingIsLost) {
       {2, true, 0, false},    // Cancel
       {-1, true, 0, false},   // a box that could not be made is no answer at all
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     std::filesystem::remove_all(temp_.file("data"));

@@ -64,6 +64,7 @@ class RecordStoreTest : public ::testing::Test {
 };
 
 TEST_F(RecordStoreTest, InitStoreSizesEveryBlockToItsRecords) {
+  // clang-format off
   struct Case {
     DWORD size;
     std::vector<DWORD> blocks;
@@ -75,6 +76,7 @@ TEST_F(RecordStoreTest, InitStoreSizesEveryBlockToItsRecords) {
       {64256, {64000, 256}},
       {256000, {64000, 64000, 64000, 64000}},
   };
+  // clang-format on
   BoxRecorder boxes;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -160,6 +162,7 @@ TEST_F(RecordStoreTest, EmptyStoreLocksWithoutChangeAndClearEmptiesEveryEntry) {
 
 TEST_F(RecordStoreTest, FailuresTellTheUserAndLeaveTheStoreAsDocumented) {
   using namespace platform::testing;
+  // clang-format off
   struct Case {
     const char* name;
     WORD records;                  // the store before the operation
@@ -187,6 +190,7 @@ TEST_F(RecordStoreTest, FailuresTellTheUserAndLeaveTheStoreAsDocumented) {
       {"third block yields no address", 600, [] { FailGlobalLocks(2, 1); }, [] { return LockStore(); },
        "\nPointer to Segment #2 is invalid", {64000, 64000, 100 * 256}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StopMemoryFailures();
@@ -215,9 +219,9 @@ TEST(RecordFields, AFieldWithoutItsZeroEndsAtItsWidth) {
   std::memset(record.Reserved, 'R', sizeof record.Reserved);
 
   const size_t offsets[FIELD_COUNT] = {offsetof(MusicRecord, Artist), offsetof(MusicRecord, Title),
-                                       offsetof(MusicRecord, Label), offsetof(MusicRecord, Class),
+                                       offsetof(MusicRecord, Label),  offsetof(MusicRecord, Class),
                                        offsetof(MusicRecord, Format), offsetof(MusicRecord, SortName),
-                                       offsetof(MusicRecord, Year), offsetof(MusicRecord, Keywords)};
+                                       offsetof(MusicRecord, Year),   offsetof(MusicRecord, Keywords)};
   for (int f = 0; f < FIELD_COUNT; f++) EXPECT_EQ(FieldLayout[f].Offset, offsets[f]) << f;
   EXPECT_EQ(offsetof(MusicRecord, Reserved), 202u);
 

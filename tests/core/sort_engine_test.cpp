@@ -85,6 +85,7 @@ TEST_F(SortTest, OrdersByEveryKindOfKey) {
     std::vector<Row> rows;
     std::vector<std::string> expected;
   } cases[] = {
+      // clang-format off
       {"Year is text: 1985 before 199, 85 after both, empty first",
        {{YEAR, ASC}, {SORT_NONE, 0}, {SORT_NONE, 0}},
        {{"", "", "85", "a"}, {"", "", "199", "b"}, {"", "", "1985", "c"}, {"", "", "", "d"}, {"", "", "2001", "e"}},
@@ -113,6 +114,7 @@ TEST_F(SortTest, OrdersByEveryKindOfKey) {
        {{ARTIST, ASC}, {SORT_NONE, 0}, {SORT_NONE, 0}},
        {{"ABC", "", "", "ABC"}, {"\xC9" "clair", "", "", "Eclair-acute"}, {"abc", "", "", "abc"},
         {"Eclair", "", "", "Eclair"}, {"Ezra", "", "", "Ezra"}, {"abd", "", "", "abd"}},
+       // clang-format on
        {"abc", "ABC", "abd", "Eclair", "Eclair-acute", "Ezra"}},
       {"field numbers outside 0 to 6 are no key",
        {{-1, ASC}, {9, ASC}, {TITLE, ASC}},
@@ -185,7 +187,9 @@ TEST_F(SortTest, FieldsWithoutTheirZeroCompareWithinTheirWidth) {
 TEST_F(SortTest, AThousandRecordsKeepEveryByteOnlyMoved) {
   MakeStore(RECORD_LIMIT);
   std::mt19937 random(7);
+  // clang-format off
   const char* artists[] = {"", "Abel", "abel", "\xC9" "mile", "Emile", "Zed", "Mira Kestrel", "Stone Orchard"};
+  // clang-format on
   for (int i = 0; i < RECORD_LIMIT; i++) {
     BYTE* p = reinterpret_cast<BYTE*>(RecordTable[i]);
     for (int b = 0; b < RECORD_SIZE; b++) p[b] = static_cast<BYTE>(random());  // garbage everywhere
@@ -194,8 +198,10 @@ TEST_F(SortTest, AThousandRecordsKeepEveryByteOnlyMoved) {
     char year[8];
     std::snprintf(year, sizeof year, "%u", static_cast<unsigned>(1950 + random() % 60));
     lstrcpyn(r->Year, year, sizeof r->Year);
-    if (i % 10 == 0) std::memset(r->Title, 'T', sizeof r->Title);  // no zero at all
-    else r->Title[random() % 6] = 0;
+    if (i % 10 == 0)
+      std::memset(r->Title, 'T', sizeof r->Title);  // no zero at all
+    else
+      r->Title[random() % 6] = 0;
   }
   MusicRecord* addresses[RECORD_LIMIT];
   std::copy(RecordTable, RecordTable + RECORD_LIMIT, addresses);

@@ -50,7 +50,7 @@ const res::Dialog kDialogs[] = {
 };
 
 const res::Module kModule = {nullptr, 0, nullptr, 0, kDialogs, sizeof kDialogs / sizeof kDialogs[0],
-                             nullptr, 0,       nullptr, 0, nullptr,  0};
+                             nullptr, 0, nullptr, 0, nullptr,  0};
 
 LRESULT OwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_DESTROY) {

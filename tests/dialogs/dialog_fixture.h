@@ -16,13 +16,13 @@
 namespace dialog_test {
 
 // The "FORM" template: labels, two edits, a check box, three radio buttons and three buttons.
-constexpr int kName = 101;      // edit, scrolls sideways, after the label "&Name"
-constexpr int kShort = 102;     // edit without horizontal scrolling, after "&Limited"
-constexpr int kCheck = 103;     // "&Check", checks itself
-constexpr int kRadio1 = 104;    // "Radio &1" .. "Radio &3", choose themselves, one group
+constexpr int kName = 101;    // edit, scrolls sideways, after the label "&Name"
+constexpr int kShort = 102;   // edit without horizontal scrolling, after "&Limited"
+constexpr int kCheck = 103;   // "&Check", checks itself
+constexpr int kRadio1 = 104;  // "Radio &1" .. "Radio &3", choose themselves, one group
 constexpr int kRadio2 = 105;
 constexpr int kRadio3 = 106;
-constexpr int kApply = 107;     // "&Apply", a plain push button that does not end the dialog
+constexpr int kApply = 107;  // "&Apply", a plain push button that does not end the dialog
 // The "LISTS" template: a sorted, notifying list box with a scroll bar, OK, and a path line.
 constexpr int kList = 201;
 constexpr int kPath = 202;

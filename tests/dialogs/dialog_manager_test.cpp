@@ -76,11 +76,13 @@ TEST_F(DialogTest, NumbersInControlsMustBeWholeAndFitAWord) {
     BOOL translated;
     UINT value;
   };
+  // clang-format off
   const Case cases[] = {
       {"12", FALSE, TRUE, 12},      {" 42 ", FALSE, TRUE, 42},     {"-5", TRUE, TRUE, static_cast<UINT>(-5)},
       {"-5", FALSE, FALSE, 0},      {"12ab", FALSE, FALSE, 0},     {"65535", FALSE, TRUE, 65535},
       {"65536", FALSE, FALSE, 0},   {"32768", TRUE, FALSE, 0},     {"", FALSE, FALSE, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetDlgItemText(dialog, kName, c.text);
     BOOL ok = !c.translated;
@@ -126,14 +128,15 @@ TEST_F(DialogTest, EnterEscapeAndCloseEndTheDialogWithTheButtonsIds) {
     int result;
   };
   const std::vector<Case> cases = {
-      {{"return"}, IDOK},                            // the default button, from an edit
+      {{"return"}, IDOK},  // the default button, from an edit
       {{"escape"}, IDCANCEL},
-      {{"alt+f4"}, IDCANCEL},                        // the system menu's Close
+      {{"alt+f4"}, IDCANCEL},                            // the system menu's Close
       {{"shift+tab", "shift+tab", "return"}, IDCANCEL},  // a push button with the focus is the default
   };
   std::vector<int> results;
   Start([&] {
-    for (size_t i = 0; i < cases.size(); ++i) results.push_back(DialogBox(seen.instance, "FORM", seen.main, RecordingProc));
+    for (size_t i = 0; i < cases.size(); ++i)
+      results.push_back(DialogBox(seen.instance, "FORM", seen.main, RecordingProc));
   });
   for (size_t i = 0; i < cases.size(); ++i) {
     for (const char* key : cases[i].keys) ASSERT_TRUE(session.Key(key)) << session.Error();

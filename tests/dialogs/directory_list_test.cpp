@@ -18,12 +18,14 @@ TEST(DirectoryPattern, MatchesAsDosDid) {
     const char* pattern;
     bool match;
   };
+  // clang-format off
   const Case cases[] = {
       {"rock.sfd", "*.SFD", true}, {"ROCK.SFD", "*.sfd", true},  {"rock.sfd.bak", "*.SFD", false},
       {"rock", "*.*", true},       {"rock", "*.", true},         {"rock.sfd", "*.", false},
       {"rock", "ROCK.*", true},    {"rocks.sfd", "ROCK?.SFD", true}, {"rock.sfd", "ROCK?.SFD", false},
       {"r\xC9.sfd", "R\xE9.*", true},  // Windows-1252 letters fold too
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(user::directory::MatchesPattern(c.name, c.pattern), c.match) << c.name << " against " << c.pattern;
 }
@@ -33,7 +35,8 @@ class DirectoryListTest : public DialogTest {
   void SetUp() override {
     root = dir.path() + "/Music";
     std::filesystem::create_directories(root + "/Sub");
-    for (const char* name : {"Rock.sfd", "jazz.SFD", "notes.txt", ".hidden.sfd"}) testing_support::WriteBytes(root + "/" + name, {1});
+    for (const char* name : {"Rock.sfd", "jazz.SFD", "notes.txt", ".hidden.sfd"})
+      testing_support::WriteBytes(root + "/" + name, {1});
     testing_support::WriteBytes(root + "/Sub/deep.sfd", {1});
     dos_root = kernel::HostPathToDos(root);
   }
@@ -136,8 +139,8 @@ TEST_F(DirectoryListTest, AMissingDirectoryChangesNothing) {
 // Names Windows-1252 cannot write are listed by their short aliases, files and folders alike,
 // and what is selected from the list opens.
 TEST_F(DirectoryListTest, NamesWithoutADosFormAreListedByAliasesThatOpen) {
-  std::filesystem::create_directories(root + "/\xE9\x9F\xB3\xE6\xA5\xBD");           // 音楽
-  testing_support::WriteBytes(root + "/Live \xF0\x9F\x8E\xB8.sfd", {7});  // Live 🎸.sfd
+  std::filesystem::create_directories(root + "/\xE9\x9F\xB3\xE6\xA5\xBD");  // 音楽
+  testing_support::WriteBytes(root + "/Live \xF0\x9F\x8E\xB8.sfd", {7});    // Live 🎸.sfd
   std::vector<std::string> files, directories;
   std::string selected;
   BOOL is_directory = TRUE;

@@ -44,6 +44,7 @@ TEST_F(EditTest, TheCaretMovesAndDeletesByKey) {
     const char* text;
     DWORD selection;
   };
+  // clang-format off
   const Step steps[] = {
       {"home", "hello world", static_cast<DWORD>(MAKELONG(0, 0))},
       {"delete", "ello world", static_cast<DWORD>(MAKELONG(0, 0))},
@@ -56,6 +57,7 @@ TEST_F(EditTest, TheCaretMovesAndDeletesByKey) {
       {"right", "ello l", static_cast<DWORD>(MAKELONG(5, 5))},  // the selection collapses at its end
       {"ctrl+z", "ello worl", static_cast<DWORD>(MAKELONG(5, 8))},  // one step of undo
   };
+  // clang-format on
   for (const Step& step : steps) {
     ASSERT_TRUE(session.Key(step.key)) << session.Error();
     EXPECT_EQ(TextOf(kName), step.text) << "after " << step.key;

@@ -16,7 +16,8 @@ class ListBoxTest : public DialogTest {
     Start([this, fill, more] {
       seen.on_init = [fill, more](HWND dialog) {
         if (fill)
-          for (const char* name : kNames) SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+          for (const char* name : kNames)
+            SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         if (more) more(dialog);
         return TRUE;
       };

@@ -58,8 +58,7 @@ TEST(Entry, ReportsBadOptionsScriptsAndAMissingDisplayClearly) {
            ":3: key: \"ctrl+\" has an empty key name\nThe script was not run."},
       {bin + " --headless --script " + dir.file("fails.sfs"), 1,
        dir.file("fails.sfs") + ":1: expect-title Nope\n  expected the active window to be titled \"Nope\", found"},
-      {"SDL_VIDEODRIVER=no-such-driver " + bin, 1,
-       "Sonafile cannot open a window: SDL could not start its video: "},
+      {"SDL_VIDEODRIVER=no-such-driver " + bin, 1, "Sonafile cannot open a window: SDL could not start its video: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -67,8 +66,9 @@ TEST(Entry, ReportsBadOptionsScriptsAndAMissingDisplayClearly) {
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
   }
-  EXPECT_NE(RunSonafile("SDL_VIDEODRIVER=no-such-driver " + bin).output.find(". Run with --headless for a window-less run."),
-            std::string::npos);
+  EXPECT_NE(
+      RunSonafile("SDL_VIDEODRIVER=no-such-driver " + bin).output.find(". Run with --headless for a window-less run."),
+      std::string::npos);
 }
 
 TEST(Entry, WritesTheScreenWhenAHeadlessRunEnds) {
@@ -83,7 +83,9 @@ TEST(Entry, WritesTheScreenWhenAHeadlessRunEnds) {
     std::vector<unsigned char> bytes = testing_support::ReadBytes(png);
     ASSERT_GE(bytes.size(), 24u) << run.output;
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
-    auto word = [&](size_t at) { return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]; };
+    auto word = [&](size_t at) {
+      return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+    };
     EXPECT_EQ(word(16), w);
     EXPECT_EQ(word(20), h);
   }

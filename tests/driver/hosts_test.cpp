@@ -75,11 +75,18 @@ TEST_F(SdlHostTest, TurnsKeysIntoVirtualKeysAndTextIntoWindows1252) {
   SDL_Event cyrillic = Key(SDL_KEYDOWN, 0x0441);  // a Cyrillic layout's letter on the C key
   cyrillic.key.keysym.scancode = SDL_SCANCODE_C;
   const SDL_Event pushed[] = {
-      Key(SDL_KEYDOWN, SDLK_LCTRL),          Key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL, 1), Key(SDL_KEYUP, SDLK_c),
-      Key(SDL_KEYDOWN, SDLK_RALT),           Key(SDL_KEYDOWN, SDLK_F12),              Key(SDL_KEYDOWN, SDLK_PAGEDOWN),
-      Key(SDL_KEYDOWN, SDLK_KP_7, KMOD_NUM), Key(SDL_KEYDOWN, SDLK_KP_7),             Key(SDL_KEYDOWN, SDLK_KP_PERIOD),
+      Key(SDL_KEYDOWN, SDLK_LCTRL),
+      Key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL, 1),
+      Key(SDL_KEYUP, SDLK_c),
+      Key(SDL_KEYDOWN, SDLK_RALT),
+      Key(SDL_KEYDOWN, SDLK_F12),
+      Key(SDL_KEYDOWN, SDLK_PAGEDOWN),
+      Key(SDL_KEYDOWN, SDLK_KP_7, KMOD_NUM),
+      Key(SDL_KEYDOWN, SDLK_KP_7),
+      Key(SDL_KEYDOWN, SDLK_KP_PERIOD),
       Key(SDL_KEYDOWN, SDLK_SEMICOLON),  // no old key of its own: dropped
-      cyrillic,                              text,
+      cyrillic,
+      text,
   };
   for (SDL_Event e : pushed) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 
@@ -90,6 +97,7 @@ TEST_F(SdlHostTest, TurnsKeysIntoVirtualKeysAndTextIntoWindows1252) {
     unsigned char ch;
     bool repeat;
   };
+  // clang-format off
   const Want want[] = {
       {EventType::KeyDown, VK_CONTROL, 0, false}, {EventType::KeyDown, 'C', 0, true},
       {EventType::KeyUp, 'C', 0, false},          {EventType::KeyDown, VK_MENU, 0, false},
@@ -99,6 +107,7 @@ TEST_F(SdlHostTest, TurnsKeysIntoVirtualKeysAndTextIntoWindows1252) {
       {EventType::Text, 0, 0xE9, false},          {EventType::Text, 0, 0x80, false},
       {EventType::Text, 0, '!', false},
   };
+  // clang-format on
   ASSERT_EQ(got.size(), std::size(want));
   for (size_t i = 0; i < got.size(); ++i) {
     SCOPED_TRACE(i);
@@ -175,6 +184,7 @@ TEST_F(SdlHostTest, PresentsScreensOfAnySizeAndKeepsTheClipboard) {
 }  // namespace
 
 TEST(PixelScale, TheDisplaysDpiChoosesAWholeScaleThatLeavesRoomEnough) {
+  // clang-format off
   struct Case {
     float dpi;
     int w, h;
@@ -188,6 +198,7 @@ TEST(PixelScale, TheDisplaysDpiChoosesAWholeScaleThatLeavesRoomEnough) {
       {500, 7680, 4320, 3},    // no more than 3x
       {20000, 3840, 2160, 1},  // a display that tells nonsense
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(host::ScaleForDisplay(c.dpi, c.w, c.h), c.scale) << c.dpi << " " << c.w;
   // Host pixels to the platform's round down, also left of and above the window.
   EXPECT_EQ(host::ScaleDown(5, 2), 2);

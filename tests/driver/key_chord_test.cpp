@@ -7,6 +7,7 @@
 namespace {
 
 TEST(KeyChord, NamesTheOldVirtualKeys) {
+  // clang-format off
   const std::pair<const char*, int> names[] = {
       {"a", 'A'},          {"Z", 'Z'},          {"0", '0'},          {"9", '9'},
       {"f1", VK_F1},       {"F12", VK_F12},     {"return", VK_RETURN}, {"enter", VK_RETURN},
@@ -20,6 +21,7 @@ TEST(KeyChord, NamesTheOldVirtualKeys) {
       {"f0", 0},           {"f13", 0},          {"f01", 0},          {"numpad10", 0},
       {"", 0},             {"+", 0},            {"aa", 0},           {"fx", 0},
   };
+  // clang-format on
   for (const auto& [name, vk] : names) EXPECT_EQ(driver::KeyNameToVk(name), vk) << name;
 }
 

@@ -24,7 +24,7 @@ TEST(ScriptParser, ReadsEveryCommandAndItsArguments) {
       {"type \"  kept  \"", Op::Type, {}, "  kept  "},
       {"type a \"quote\" inside", Op::Type, {}, "a \"quote\" inside"},
       {"type \\nCan't open 'X'\\t\\\\ \\\" \\x41\\xe9", Op::Type, {}, "\nCan't open 'X'\t\\ \" A\xE9"},
-      {"type ab\\bc", Op::Type, {}, "ab\bc"},  // Backspace, as the language's page says
+      {"type ab\\bc", Op::Type, {}, "ab\bc"},                           // Backspace, as the language's page says
       {"type caf\xC3\xA9 \xE2\x82\xAC", Op::Type, {}, "caf\xE9 \x80"},  // UTF-8 in, Windows-1252 out
       {"click 10 20", Op::Click, {10, 20}, ""},
       {"click #10382", Op::ClickControl, {10382}, ""},

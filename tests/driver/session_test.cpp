@@ -28,21 +28,11 @@ struct Probe {
 
 LRESULT CALLBACK ProbeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
-    case WM_CHAR:
-      probe.chars += static_cast<char>(wp);
-      return 0;
-    case WM_KEYDOWN:
-      probe.keys.push_back(wp);
-      return 0;
-    case WM_LBUTTONDOWN:
-      ++probe.presses;
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      ++probe.double_clicks;
-      return 0;
-    case WM_TIMER:
-      ++probe.timer_ticks;
-      return 0;
+    case WM_CHAR: probe.chars += static_cast<char>(wp); return 0;
+    case WM_KEYDOWN: probe.keys.push_back(wp); return 0;
+    case WM_LBUTTONDOWN: ++probe.presses; return 0;
+    case WM_LBUTTONDBLCLK: ++probe.double_clicks; return 0;
+    case WM_TIMER: ++probe.timer_ticks; return 0;
     case WM_DESTROY:
       probe.destroyed = true;
       PostQuitMessage(7);
@@ -179,8 +169,8 @@ TEST_F(SessionTest, DrawingThatNeverReachesTheHostFailsTheNextStep) {
   // what it drew: the real window would go on showing the old one.
   user::Screen().set(p.x, p.y, 0x123456);
   EXPECT_FALSE(session.Idle());
-  EXPECT_NE(session.Error().find("pixels drawn but never shown in (" + std::to_string(p.x) + "," +
-                                 std::to_string(p.y) + ")-(" + std::to_string(p.x + 1) + ","),
+  EXPECT_NE(session.Error().find("pixels drawn but never shown in (" + std::to_string(p.x) + "," + std::to_string(p.y) +
+                                 ")-(" + std::to_string(p.x + 1) + ","),
             std::string::npos)
       << session.Error();
   EXPECT_FALSE(session.LostDrawing().empty());
@@ -244,7 +234,8 @@ TEST_F(SessionTest, RunsScriptsAndStopsAtTheFirstFailure) {
   std::ostringstream out, err;
   EXPECT_FALSE(driver::RunCommands(session, script.commands, "probe.sfs", out, err));
   EXPECT_EQ(probe.chars, "hi");
-  EXPECT_EQ(err.str(), "probe.sfs:4: expect-title Nope\n  expected the active window to be titled \"Nope\", found \"Probe\"\n");
+  EXPECT_EQ(err.str(),
+            "probe.sfs:4: expect-title Nope\n  expected the active window to be titled \"Nope\", found \"Probe\"\n");
   EXPECT_TRUE(session.Running()) << "nothing after the failing line ran";
 
   script = driver::ParseScript("dump\nclose\nexpect-exit 7\n");

@@ -49,7 +49,8 @@ class FileDialogTest : public ProgramTest {
   // A collection of `count` records; the first three are the fixture's.
   void Collection(const std::string& path, int count) {
     if (count == 3)
-      std::filesystem::copy_file(SONAFILE_FIXTURES "/rock.sfd", path, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(SONAFILE_FIXTURES "/rock.sfd", path,
+                                 std::filesystem::copy_options::overwrite_existing);
     else
       screen_checks::WriteCollection(path, count);
   }
@@ -160,7 +161,7 @@ class FileDialogTest : public ProgramTest {
 // Enter; also a file without an extension that only the pattern *.* lists.
 TEST_F(FileDialogTest, EveryListedFileOpensUnderTheNameItIsListedBy) {
   struct File {
-    std::string host;  // UTF-8, as the disk has it
+    std::string host;    // UTF-8, as the disk has it
     std::string listed;  // Windows-1252, as the program shows it
     int records;
   };

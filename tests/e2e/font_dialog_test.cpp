@@ -23,7 +23,7 @@ using screen_checks::Ink;
 
 namespace {
 
-constexpr int kSans = 0, kFixed = 2;  // places in the face list
+constexpr int kSans = 0, kFixed = 2;      // places in the face list
 constexpr int k14 = 3, k18 = 4, k24 = 5;  // places in a raster face's size list
 
 // The sizes of a face made for the display, as the platform describes them, in the order it
@@ -93,9 +93,7 @@ Ink TextInk(const LOGFONT& lf, const std::string& text, int w, int h, int x, int
 
 class FontDialogTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-  }
+  void SetUp() override { ProgramTest::SetUp(); }
 
   void Start(int records, const std::string& settings = "", const platform::Program& program = kSonafile) {
     std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\n" << settings;
@@ -209,7 +207,7 @@ TEST_F(FontDialogTest, OpensOnTheDisplaysFacesAndSizesWithTheSampleOfTheList) {
   GetClientRect(MainWindow, &client);
   Ink bar = screen_checks::ScreenInk(session_, screen_checks::BarTextRect());
   Ink hint = screen_checks::ExpectedBarInk(client.right, "Select display font, size, and style preferences",
-                                            screen_checks::Total(3), client.right - 10);
+                                           screen_checks::Total(3), client.right - 10);
   EXPECT_TRUE(bar == hint) << screen_checks::Compare(bar, hint);
 
   // The raster faces in the platform's order, and the first face's display sizes in points,

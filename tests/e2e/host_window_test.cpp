@@ -223,7 +223,8 @@ TEST_F(HostWindowTest, AtTwiceTheScaleTheUserPointsAndTheDesktopSizesInTheHostsP
     ASSERT_EQ(h, screen.height() * 2);
     int wrong = 0;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) wrong += shot[static_cast<size_t>(y) * w + x] != (screen.get(x / 2, y / 2) & 0xFFFFFF);
+      for (int x = 0; x < w; ++x)
+        wrong += shot[static_cast<size_t>(y) * w + x] != (screen.get(x / 2, y / 2) & 0xFFFFFF);
     EXPECT_EQ(wrong, 0);
     if (!integrated) {
       session_.End();

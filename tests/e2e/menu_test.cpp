@@ -18,9 +18,7 @@ namespace {
 
 class MenuTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-  }
+  void SetUp() override { ProgramTest::SetUp(); }
   // How the text of a menu bar title is drawn: black, gray, or not at all.
   std::pair<bool, bool> TitleInk(const char* title) {
     RECT r;
@@ -41,7 +39,8 @@ TEST_F(MenuTest, AtStartUpTheRecordCommandsAreGrayAndTheirAcceleratorsDoNothing)
   ASSERT_TRUE(session_.Start(kSonafile, {})) << session_.Error();
 
   for (const char* title : {"Search", "Options"}) EXPECT_EQ(TitleInk(title), std::make_pair(false, true)) << title;
-  for (const char* title : {"File", "View", "Record", "Help"}) EXPECT_EQ(TitleInk(title), std::make_pair(true, false)) << title;
+  for (const char* title : {"File", "View", "Record", "Help"})
+    EXPECT_EQ(TitleInk(title), std::make_pair(true, false)) << title;
 
   // Delete, Edit, Find Next and Goto would show a box or a dialog if they ran.
   const size_t windows = session_.Windows().size();

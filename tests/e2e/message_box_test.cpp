@@ -73,6 +73,7 @@ struct Kind {
   int height;
   std::vector<Button> buttons;  // the default button first
 };
+// clang-format off
 const std::vector<Kind> kKinds = {
     {STOPBOX, IDSTOP, 101, {{IDOK, "&O", 64, 74, true}}},
     {EXCLBOX, IDEXCLAMATION, 101, {{IDOK, "&O", 64, 74, true}}},
@@ -80,6 +81,7 @@ const std::vector<Kind> kKinds = {
     {YESNO, IDQUESTION, 104, {{IDYES, "&Y", 34, 75, true}, {IDNO, "&N", 94, 76, false}}},
     {YESNOCANCEL, IDQUESTION, 102, {{IDYES, "&Y", 10, 74, true}, {IDNO, "&N", 64, 75, true}, {IDCANCEL, "&C", 121, 75, true}}},
 };
+// clang-format on
 const Kind& KindNamed(const std::string& name) {
   for (const Kind& k : kKinds)
     if (name == k.name) return k;
@@ -96,7 +98,8 @@ class BoxTest : public ProgramTest {
   }
 
   void StartBoxes(const std::string& win_pos = "") {
-    if (!win_pos.empty()) std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\nWinPos=" << win_pos << "\n";
+    if (!win_pos.empty())
+      std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\nWinPos=" << win_pos << "\n";
     ASSERT_TRUE(session_.Start(kBoxes, {})) << session_.Error();
   }
 
@@ -149,10 +152,11 @@ class BoxTest : public ProgramTest {
       DWORD s = static_cast<DWORD>(GetWindowLong(c.hwnd, GWL_STYLE));
       auto expect_at = [&](Place p) {
         RECT r = scaled(p);
-        EXPECT_TRUE(c.rect.left == r.left && c.rect.top == r.top && c.rect.right == r.right && c.rect.bottom == r.bottom)
+        EXPECT_TRUE(c.rect.left == r.left && c.rect.top == r.top && c.rect.right == r.right &&
+                    c.rect.bottom == r.bottom)
             << c.class_name << " #" << c.id << " at (" << c.rect.left << "," << c.rect.top << ")-(" << c.rect.right
-            << "," << c.rect.bottom << "), expected (" << r.left << "," << r.top << ")-(" << r.right << ","
-            << r.bottom << ")";
+            << "," << c.rect.bottom << "), expected (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom
+            << ")";
       };
       EXPECT_TRUE(c.visible) << c.class_name << " #" << c.id;
       if (c.class_name == "BorShade") {
@@ -388,6 +392,5 @@ TEST_F(ProgramBoxTest, ClosingWithChangesAsksYesNoOrCancel) {
   EXPECT_TRUE(session_.ExpectExit(0)) << session_.Error();
   EXPECT_EQ(testing_support::ReadBytes(temp_.file("rock.sfd")).size(), 3u * RECORD_SIZE);
 }
-
 
 }  // namespace

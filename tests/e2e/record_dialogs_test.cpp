@@ -19,8 +19,8 @@
 
 using testing_support::ReadBytes;
 
-using record_fixture::Collection;
 using record_fixture::Artists;
+using record_fixture::Collection;
 using record_fixture::Fields;
 using record_fixture::Stored;
 
@@ -41,7 +41,9 @@ class RecordDialogTest : public ProgramTest {
     ProgramTest::TearDown();
   }
 
-  void Settings(const std::string& lines) { std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\n" << lines; }
+  void Settings(const std::string& lines) {
+    std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\n" << lines;
+  }
   void StartEmpty() { ASSERT_TRUE(session_.Start(kSonafile, {})) << session_.Error(); }
   void StartWith(const std::vector<unsigned char>& bytes) {
     testing_support::WriteBytes(temp_.file("rock.sfd"), bytes);
@@ -55,7 +57,8 @@ class RecordDialogTest : public ProgramTest {
     return text;
   }
   Fields Shown() {
-    return {Text(kArtist), Text(kTitle), Text(kLabel), Text(kClass), Text(kFormat), Text(kSortName), Text(kYear), Text(kKeywords)};
+    return {Text(kArtist), Text(kTitle),    Text(kLabel), Text(kClass),
+            Text(kFormat), Text(kSortName), Text(kYear),  Text(kKeywords)};
   }
   static std::vector<unsigned char> RecordBytes(int i) {
     auto* p = reinterpret_cast<const unsigned char*>(RecordTable[i]);
@@ -78,7 +81,8 @@ class RecordDialogTest : public ProgramTest {
   bool RowHasBar(int row) {
     POINT p = RowPoint(row);
     COLORREF bar = GetSysColor(COLOR_WINDOWTEXT);  // the bar is drawn in the text colour
-    return session_.Pixel(p.x - 38, p.y) == (uint32_t{GetRValue(bar)} << 16 | uint32_t{GetGValue(bar)} << 8 | GetBValue(bar));
+    return session_.Pixel(p.x - 38, p.y) ==
+           (uint32_t{GetRValue(bar)} << 16 | uint32_t{GetGValue(bar)} << 8 | GetBValue(bar));
   }
 };
 
@@ -107,7 +111,8 @@ TEST_F(RecordDialogTest, OneAddSessionEntersASeriesKeepingWhatWasTyped) {
   screen_checks::KeepScreenshot(session_, temp_, "add-record.png");
   Do(session_.ClickControl(kAdd));
   ASSERT_EQ(RecordCount, 2);
-  EXPECT_EQ(Stored(1), (Fields{"Mira Kestrel", "Glass Rivers", "Northlight", "Jazz", "LP", "VUROV", "1987", "first pressing"}));
+  EXPECT_EQ(Stored(1),
+            (Fields{"Mira Kestrel", "Glass Rivers", "Northlight", "Jazz", "LP", "VUROV", "1987", "first pressing"}));
 
   // Each edit takes no more than its field holds.
   Do(session_.Type(std::string(45, 'x')));
@@ -176,7 +181,9 @@ TEST_F(RecordDialogTest, EditChangesTheRecordUnderTheBarOnlyOnOkAndKeepsItsOther
                         {"Mira Kestrel", "Glass Rivers", "Northlight"},
                         {"Stone Orchard", "Under the Viaduct", "Harbour", "Rock", "LP", "STONE", "1994", "mono"}}));
   const auto file = ReadBytes(temp_.file("rock.sfd"));
-  auto original = [&](int i) { return std::vector<unsigned char>(file.begin() + i * RECORD_SIZE, file.begin() + (i + 1) * RECORD_SIZE); };
+  auto original = [&](int i) {
+    return std::vector<unsigned char>(file.begin() + i * RECORD_SIZE, file.begin() + (i + 1) * RECORD_SIZE);
+  };
 
   // Enter opens the record under the bar, its Artist cut at the field's width.
   Do(session_.Key("return"));
@@ -281,7 +288,8 @@ TEST_F(RecordDialogTest, DialogsThatCannotBeMadeChangeNothing) {
   dialogs.clear();
   for (size_t i = 0; i < SonafileResources.dialog_count; i++) {
     std::string name = SonafileResources.dialogs[i].name;
-    if (name != "ADDRECORD" && name != "EDITRECORD" && name != "SORTORDER") dialogs.push_back(SonafileResources.dialogs[i]);
+    if (name != "ADDRECORD" && name != "EDITRECORD" && name != "SORTORDER")
+      dialogs.push_back(SonafileResources.dialogs[i]);
   }
   static res::Module module;
   module = SonafileResources;

@@ -29,7 +29,8 @@ inline std::vector<unsigned char> Collection(const std::vector<Fields>& records)
     for (int b = 0; b < RECORD_SIZE; b++) p[b] = static_cast<unsigned char>(0x80 + (b * 7 + i) % 90);
     auto* r = reinterpret_cast<MusicRecord*>(p);
     const Fields& f = records[i];
-    const std::string* texts[FIELD_COUNT] = {&f.artist, &f.title, &f.label, &f.cls, &f.format, &f.sort_name, &f.year, &f.keywords};
+    const std::string* texts[FIELD_COUNT] = {&f.artist, &f.title,     &f.label, &f.cls,
+                                             &f.format, &f.sort_name, &f.year,  &f.keywords};
     for (int field = 0; field < FIELD_COUNT; field++) {
       char* at = reinterpret_cast<char*>(r) + FieldLayout[field].Offset;
       size_t n = std::min(texts[field]->size(), static_cast<size_t>(FieldLayout[field].Width));
@@ -43,7 +44,8 @@ inline std::vector<unsigned char> Collection(const std::vector<Fields>& records)
 // The fields of record i of the store, each as far as its width holds it.
 inline Fields Stored(int i) {
   char text[FIELD_COUNT][64];
-  for (int field = 0; field < FIELD_COUNT; field++) GetFieldText(RecordTable[i], field, text[field], sizeof text[field]);
+  for (int field = 0; field < FIELD_COUNT; field++)
+    GetFieldText(RecordTable[i], field, text[field], sizeof text[field]);
   return {text[0], text[1], text[2], text[3], text[4], text[5], text[6], text[7]};
 }
 // The Artist of every record, in index order.

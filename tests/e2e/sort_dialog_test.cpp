@@ -24,7 +24,9 @@ constexpr int kAutoSort = 3031;
 
 class SortDialogTest : public ProgramTest {
  protected:
-  void Settings(const std::string& lines) { std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\n" << lines; }
+  void Settings(const std::string& lines) {
+    std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\n" << lines;
+  }
   void Start() {
     if (!testing_support::FileExists(temp_.file("rock.sfd")))
       testing_support::WriteBytes(temp_.file("rock.sfd"),
@@ -49,7 +51,8 @@ class SortDialogTest : public ProgramTest {
   }
   static std::vector<int> Keys() {
     const SortSpecType& s = SortSpec;
-    return {s.Keys[0].Field, s.Keys[0].Order, s.Keys[1].Field, s.Keys[1].Order, s.Keys[2].Field, s.Keys[2].Order, s.AutoSort};
+    return {s.Keys[0].Field, s.Keys[0].Order, s.Keys[1].Field, s.Keys[1].Order,
+            s.Keys[2].Field, s.Keys[2].Order, s.AutoSort};
   }
 };
 

@@ -126,10 +126,10 @@ TEST_F(StartupTest, APlacementOutOfReachIsBroughtBackOntoTheScreen) {
   } const cases[] = {
       {"100 50 640 480", {100, 50, 740, 530}},
       {"900 700 200 150", {900, 700, 1100, 850}},  // mostly off, but the caption can be taken
-      {"-10 0 1044 788", {0, 0, 1024, 768}},  // larger than the screen: cut to it
+      {"-10 0 1044 788", {0, 0, 1024, 768}},       // larger than the screen: cut to it
       {"5000 5000 640 480", {384, 288, 1024, 768}},
       {"-5000 100 640 480", {0, 100, 640, 580}},
-      {"300 -40 300 200", {300, 0, 600, 200}},  // the caption above the screen
+      {"300 -40 300 200", {300, 0, 600, 200}},      // the caption above the screen
       {"10 10 1 1", {10, 10, 10 + 768, 10 + 576}},  // the size the system gives a new window
       {"2147483647 2147483647 99999 99999", {0, 0, 1024, 768}},
       {"2147483647 5 2147483647 300", {0, 5, 1024, 305}},

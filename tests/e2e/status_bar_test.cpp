@@ -27,9 +27,7 @@ constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kLight = 0xC0C0C0, kDar
 
 class StatusBarTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-  }
+  void SetUp() override { ProgramTest::SetUp(); }
 
   // With the fixture's three records for "rock.sfd", `records` made-up ones for another name.
   void Start(bool bar, int client_width, const std::string& collection = "", int records = 3) {

@@ -14,6 +14,7 @@ using gdi_test::GdiTest;
 
 using BitmapFiles = GdiTest;
 
+// clang-format off
 const char* const kFlag[] = {
     "4 3 3 1",
     "r c #FF0000",
@@ -23,6 +24,7 @@ const char* const kFlag[] = {
     "r.gg",
     "gggg",
 };
+// clang-format on
 
 TEST_F(BitmapFiles, XpmTextBecomesPixels) {
   gfx::Surface s;
@@ -65,9 +67,8 @@ TEST_F(BitmapFiles, MalformedXpmIsRefusedWithAReason) {
   const char* const missing_row[] = {"1 2 1 1", "a c #000000", "a", nullptr};
   const char* const stray_key[] = {"2 1 1 1", "a c #000000", "ab", nullptr};
   const char* const bad_cpp[] = {"1 1 1 0", "a c #000000", "a", nullptr};
-  const char* const* cases[] = {no_header,    bad_header,   zero_size, huge,        missing_colour,
-                                bad_colour,   unknown_name, no_value,  repeated_key, short_row,
-                                long_row,     missing_row,  stray_key, bad_cpp};
+  const char* const* cases[] = {no_header, bad_header,   zero_size, huge,     missing_colour, bad_colour, unknown_name,
+                                no_value,  repeated_key, short_row, long_row, missing_row,    stray_key,  bad_cpp};
   for (const char* const* xpm : cases) {
     gfx::Surface s(1, 1, 0x123456);
     std::string error;
@@ -111,11 +112,13 @@ TEST_F(BitmapFiles, LoadBitmapFindsResourcesByNumberAndByName) {
   HINSTANCE instance = kernel::RegisterModule("PICTURES", &module);
   ASSERT_NE(instance, 0);
 
+  // clang-format off
   struct Case {
     LPCSTR name;
     int width;  // 0: not found
   } cases[] = {{MAKEINTRESOURCE(210), 1}, {"#210", 1}, {"SUNKEN", 2}, {"sunken", 2},
                {MAKEINTRESOURCE(220), 0}, {"Raised", 0}, {"#", 0}};
+  // clang-format on
   for (const Case& c : cases) {
     HBITMAP b = LoadBitmap(instance, c.name);
     if (!c.width) {

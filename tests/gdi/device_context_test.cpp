@@ -113,7 +113,7 @@ TEST_F(DeviceContexts, RestoreDcBringsBackWhatSaveDcKept) {
   EXPECT_EQ(GetTextColor(p.dc()), RGB(1, 1, 1));
   EXPECT_EQ(GetViewportOrg(p.dc()), 0u);
   EXPECT_EQ(SelectObject(p.dc(), Stock(WHITE_BRUSH)), red);
-  EXPECT_TRUE(DeleteObject(green));  // no longer selected anywhere
+  EXPECT_TRUE(DeleteObject(green));    // no longer selected anywhere
   EXPECT_FALSE(RestoreDC(p.dc(), 1));  // that level is gone
   RECT box;
   EXPECT_EQ(GetClipBox(p.dc(), &box), SIMPLEREGION);
@@ -217,12 +217,14 @@ TEST_F(DeviceContexts, SurfaceDcsDrawAtTheirOriginInsideTheirVisibleRegion) {
 TEST_F(DeviceContexts, TheDisplayReportsAOldStyleSixteenColourScreen) {
   HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   ASSERT_NE(ic, 0);
+  // clang-format off
   struct Case {
     int index;
     int value;
   } caps[] = {{LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {BITSPIXEL, 4},  {PLANES, 1},   {NUMCOLORS, 16},
               {ASPECTX, 36},    {ASPECTY, 36},    {ASPECTXY, 51},  {TECHNOLOGY, DT_RASDISPLAY},
               {HORZRES, 1024},  {VERTRES, 768},   {HORZSIZE, 271}, {VERTSIZE, 203}};
+  // clang-format on
   for (const Case& c : caps) EXPECT_EQ(GetDeviceCaps(ic, c.index), c.value) << "index " << c.index;
   EXPECT_EQ(GetDeviceCaps(ic, RASTERCAPS) & (RC_BITBLT | RC_STRETCHBLT), RC_BITBLT | RC_STRETCHBLT);
   // An information context answers but draws nothing.

@@ -112,8 +112,8 @@ TEST_F(FontCache, EveryGlyphLiesInsideTheBoundItsFontGivesBeforeRendering) {
         top = std::max(top, 0);
         bottom = std::min(bottom, static_cast<int>(f.metrics.tmHeight));
       }
-      bool inside = g.runs.empty() ||
-                    (left >= f.ink_left && right <= f.ink_right && top >= f.ink_top && bottom <= f.ink_bottom);
+      bool inside =
+          g.runs.empty() || (left >= f.ink_left && right <= f.ink_right && top >= f.ink_top && bottom <= f.ink_bottom);
       if (!inside || g.advance != f.advance(static_cast<unsigned char>(c))) {
         ADD_FAILURE() << lf.lfFaceName << " " << lf.lfHeight << " weight " << lf.lfWeight << " italic "
                       << int{lf.lfItalic} << ", byte " << c << ": ink " << left << ".." << right << " x " << top << ".."
@@ -130,6 +130,7 @@ TEST_F(FontCache, EveryGlyphLiesInsideTheBoundItsFontGivesBeforeRendering) {
 // text, clipped to alone, must still show exactly what the unclipped text has there: accents above
 // an outline font's cell, the underline, every alignment.
 TEST_F(FontCache, TextClippedToAnyOneRowShowsThatRowOfTheWholeText) {
+  // clang-format off
   struct Case {
     const char* face;
     int height;
@@ -142,6 +143,7 @@ TEST_F(FontCache, TextClippedToAnyOneRowShowsThatRowOfTheWholeText) {
       {"DejaVu Sans", 12, 0, 0, TA_TOP},  // its caron over the S stands a row above the cell
       {"DejaVu Serif", -30, 0, 0, TA_TOP},
   };
+  // clang-format on
   const char text[] = "\xC9g\xC5j|_\x8A";
   const int n = static_cast<int>(sizeof text - 1);
   for (const Case& c : cases) {

@@ -99,8 +99,8 @@ TEST_F(Text, FontsMapToTheNearestStrikeOfTheNamedFace) {
     int height;
     BYTE pitch_family;
     const char* expected_face;
-    int expected_height;      // tmHeight when > 0
-    int expected_char_height; // tmHeight - tmInternalLeading when > 0
+    int expected_height;       // tmHeight when > 0
+    int expected_char_height;  // tmHeight - tmInternalLeading when > 0
   } cases[] = {
       {"Sans Serif", 13, 0, "Sans Serif", 13, 0},
       {"sans serif", 20, 0, "Sans Serif", 19, 0},   // the largest not taller, any case
@@ -376,7 +376,8 @@ TEST_F(Text, ClippedTextIsTheUnclippedTextCutToTheClipping) {
       if (clip.meets != Either) {
         bool meets = false;
         for (int y = ink.top; y < ink.bottom; ++y)
-          for (int x = ink.left; x < ink.right; ++x) meets = meets || (whole.at(x, y) != 0xFFFFFF && region.contains(x, y));
+          for (int x = ink.left; x < ink.right; ++x)
+            meets = meets || (whole.at(x, y) != 0xFFFFFF && region.contains(x, y));
         ASSERT_EQ(meets, clip.meets == Through);
       }
 
@@ -424,8 +425,8 @@ TEST_F(Text, Windows1252BytesFindTheirGlyphs) {
 TEST(TextWithoutFonts, NothingInstalledMeansBlankTextThatStillMeasures) {
   testing_support::TempDir dir;
   std::string config = dir.file("fonts.conf");
-  ASSERT_TRUE(testing_support::WriteBytes(config, std::vector<unsigned char>(
-      {'<', 'f', 'o', 'n', 't', 'c', 'o', 'n', 'f', 'i', 'g', '/', '>'})));
+  ASSERT_TRUE(testing_support::WriteBytes(
+      config, std::vector<unsigned char>({'<', 'f', 'o', 'n', 't', 'c', 'o', 'n', 'f', 'i', 'g', '/', '>'})));
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -499,9 +500,12 @@ TEST_F(Text, ARasterFaceHasSizesForTheDisplayAndForLargeFontScreens) {
     EXPECT_EQ(e.tm.tmDigitizedAspectX, e.tm.tmDigitizedAspectY);
     // The point size as the font dialog works it out from the metrics.
     int points = ((e.tm.tmHeight - e.tm.tmInternalLeading) * (1440 / e.tm.tmDigitizedAspectY) + 10) / 20;
-    if (e.tm.tmDigitizedAspectY == 96) points96.push_back(points);
-    else if (e.tm.tmDigitizedAspectY == 120) ++large;
-    else ADD_FAILURE() << "resolution " << e.tm.tmDigitizedAspectY;
+    if (e.tm.tmDigitizedAspectY == 96)
+      points96.push_back(points);
+    else if (e.tm.tmDigitizedAspectY == 120)
+      ++large;
+    else
+      ADD_FAILURE() << "resolution " << e.tm.tmDigitizedAspectY;
   }
   EXPECT_EQ(points96, (std::vector<int>{8, 10, 12, 14, 18, 24}));
   EXPECT_GE(large, 1);
@@ -561,12 +565,14 @@ TEST_F(Text, EveryRasterSizeKeepsItsCellInEveryStyleAndTheStyleShows) {
       const Drawn plain = draw(e.lf);
       EXPECT_EQ(plain.tm.tmHeight, e.tm.tmHeight);
       for (uint32_t px : plain.pixels) ASSERT_TRUE(px == 0 || px == 0xFFFFFF) << std::hex << px;
+      // clang-format off
       struct Style {
         const char* name;
         int weight;
         BYTE italic, underline;
       } styles[] = {{"bold", FW_BOLD, 0, 0}, {"italic", FW_NORMAL, 1, 0}, {"underline", FW_NORMAL, 0, 1},
                     {"bold italic", FW_BOLD, 1, 0}};
+      // clang-format on
       for (const Style& st : styles) {
         SCOPED_TRACE(st.name);
         LOGFONT lf = e.lf;

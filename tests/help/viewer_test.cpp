@@ -85,7 +85,8 @@ class ViewerTest : public ::testing::Test {
   void TearDown() override {
     // HELP_SHOT=/some/prefix keeps each test's last screen, for a person to look at.
     if (const char* prefix = std::getenv("HELP_SHOT"))
-      session_.Screenshot(std::string(prefix) + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+      session_.Screenshot(std::string(prefix) + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                          ".png");
     session_.End();
   }
 

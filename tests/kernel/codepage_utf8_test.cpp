@@ -22,14 +22,26 @@ TEST(CodePageUtf8, MapsWindows1252BothWays) {
 
 TEST(CodePageUtf8, DropsWhatHasNoMapping) {
   // Bytes with no character in Windows-1252, and characters it lacks.
-  EXPECT_EQ(kernel::Cp1252ToUtf8("a\x81" "b\x8D\x8F\x90\x9D" "c"), "abc");
-  EXPECT_EQ(kernel::Utf8ToCp1252("a\xE4\xB8\xAD" "b\xF0\x9F\x8E\xB5" "c\xC4\x80"), "abc");  // CJK, emoji, A-macron
+  EXPECT_EQ(kernel::Cp1252ToUtf8("a\x81"
+                                 "b\x8D\x8F\x90\x9D"
+                                 "c"),
+            "abc");
+  EXPECT_EQ(kernel::Utf8ToCp1252("a\xE4\xB8\xAD"
+                                 "b\xF0\x9F\x8E\xB5"
+                                 "c\xC4\x80"),
+            "abc");  // CJK, emoji, A-macron
   // Malformed UTF-8 loses only the broken sequence: stray continuation, truncated, overlong,
   // surrogate, a lead byte at the very end.
-  EXPECT_EQ(kernel::Utf8ToCp1252("a\x80" "b\xC3" "c\xC0\xAF" "d\xED\xA0\x80" "e\xE2\x82"), "abcde");
+  EXPECT_EQ(kernel::Utf8ToCp1252("a\x80"
+                                 "b\xC3"
+                                 "c\xC0\xAF"
+                                 "d\xED\xA0\x80"
+                                 "e\xE2\x82"),
+            "abcde");
 }
 
 TEST(CodePageUtf8, DecodingNamesEachBadByteAndGoesOnRightAfterIt) {
+  // clang-format off
   struct Case {
     const char* utf8;
     std::vector<std::pair<bool, char32_t>> steps;  // (valid, code point or the bad byte)
@@ -43,6 +55,7 @@ TEST(CodePageUtf8, DecodingNamesEachBadByteAndGoesOnRightAfterIt) {
       {"\xF4\x90\x80\x80", {{false, 0xF4}, {false, 0x90}, {false, 0x80}, {false, 0x80}}},  // past U+10FFFF
       {"\xE2\x82", {{false, 0xE2}, {false, 0x82}}},                         // at the very end
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     std::string_view s(c.utf8);

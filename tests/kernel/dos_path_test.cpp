@@ -33,6 +33,7 @@ TEST_F(DosPathTest, NamesResolveToHostPaths) {
     std::string dos;
     bool exists;
   };
+  // clang-format off
   const Case cases[] = {
       {c_home + "\\Data\\Rock.sfd", 0, rock, c_home + "\\Data\\Rock.sfd", true},
       {"c:" + home_ + "/data/ROCK.SFD", 0, rock, c_home + "\\Data\\Rock.sfd", true},  // case fallback, "/"
@@ -56,6 +57,7 @@ TEST_F(DosPathTest, NamesResolveToHostPaths) {
       {"H:\\" + std::string(125, 'n'), kernel::kDosNameTooLong, "", "", false},
       {"H:\\Data\\..\\" + std::string(122, 'n'), 0, "", "H:\\" + std::string(122, 'n'), false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     kernel::ResolvedPath rp;
     WORD error = kernel::ResolveDosPath(c.name.c_str(), &rp);
@@ -87,7 +89,7 @@ TEST_F(DosPathTest, CurrentDriveAndDirectory) {
   ASSERT_EQ(_chdir("\\data"), 0);
   EXPECT_EQ(_getdrive(), 8);
   EXPECT_STREQ(_getcwd(buf, sizeof buf), "H:\\Data");  // the spelling found on disk
-  EXPECT_EQ(_getcwd(buf, 7), nullptr);                  // too small: nothing cut
+  EXPECT_EQ(_getcwd(buf, 7), nullptr);                 // too small: nothing cut
   EXPECT_EQ(_chdir("\\Nowhere"), -1);
   EXPECT_EQ(_chdir("\\Data\\Rock.sfd"), -1);
   EXPECT_STREQ(_getcwd(buf, sizeof buf), "H:\\Data");
@@ -114,6 +116,7 @@ TEST_F(DosPathTest, StartsInTheProcessDirectoryAndTurnsNativeArgumentsIntoDosNam
   EXPECT_EQ(_getdrive(), 8);
   EXPECT_STREQ(_getcwd(buf, sizeof buf), "H:\\Data");
 
+  // clang-format off
   struct Case {
     std::string native, dos;
   } const cases[] = {
@@ -127,6 +130,7 @@ TEST_F(DosPathTest, StartsInTheProcessDirectoryAndTurnsNativeArgumentsIntoDosNam
       {"h:rock.sfd", "h:rock.sfd"},
       {"Caf\xC3\xA9.sfd", "H:\\Data\\Caf\xE9.sfd"},  // UTF-8 on the host, Windows-1252 in the program
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(platform::NativeArgumentToDos(c.native), c.dos) << c.native;
 }
 

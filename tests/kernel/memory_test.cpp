@@ -173,7 +173,12 @@ TEST_F(MemoryTest, ResetFreesEveryBlock) {
 TEST_F(MemoryTest, ReadingPastABlockIsCaught) {
   HGLOBAL h = GlobalAlloc(GHND, 256);
   volatile unsigned char* p = Lock(h);
-  EXPECT_DEATH({ volatile unsigned char c = p[256]; (void)c; }, "use-after-poison");
+  EXPECT_DEATH(
+      {
+        volatile unsigned char c = p[256];
+        (void)c;
+      },
+      "use-after-poison");
 }
 #endif
 

@@ -61,19 +61,22 @@ TEST_F(ProfileTest, ANameWithBlanksAtItsEndsFindsWhatItWrote) {
 }
 
 TEST_F(ProfileTest, ReadingTrimsBlanksAndKeepsTheRestOfAHandWrittenFile) {
-  Put(Ini(), "; made by hand\r\n[ Sonafile ]\r\n  View =  1 1 0  \r\nQuoted=\"  x \"\r\nIndex=12abc\r\nNeg=-3\r\nEmpty=\r\n");
+  Put(Ini(),
+      "; made by hand\r\n[ Sonafile ]\r\n  View =  1 1 0  \r\nQuoted=\"  x \"\r\nIndex=12abc\r\nNeg=-3\r\nEmpty=\r\n");
   EXPECT_EQ(Get("SONAFILE", "view"), "1 1 0");
   EXPECT_EQ(Get("SONAFILE", "Quoted"), "  x ");
   struct Case {
     const char* key;
     UINT expected;
   } const numbers[] = {{"Index", 12}, {"View", 1}, {"Neg", 0}, {"Empty", 0}, {"Quoted", 0}, {"Missing", 42}};
-  for (const Case& c : numbers) EXPECT_EQ(GetPrivateProfileInt("Sonafile", c.key, 42, "SONAFILE.INI"), c.expected) << c.key;
+  for (const Case& c : numbers)
+    EXPECT_EQ(GetPrivateProfileInt("Sonafile", c.key, 42, "SONAFILE.INI"), c.expected) << c.key;
 
   EXPECT_TRUE(WritePrivateProfileString("SONAFILE", "Status", "1", "SONAFILE.INI"));
-  EXPECT_EQ(Text(Ini()),
-            "; made by hand\r\n[ Sonafile ]\r\n  View =  1 1 0  \r\nQuoted=\"  x \"\r\nIndex=12abc\r\nNeg=-3\r\nEmpty=\r\n"
-            "Status=1\r\n");
+  EXPECT_EQ(
+      Text(Ini()),
+      "; made by hand\r\n[ Sonafile ]\r\n  View =  1 1 0  \r\nQuoted=\"  x \"\r\nIndex=12abc\r\nNeg=-3\r\nEmpty=\r\n"
+      "Status=1\r\n");
 }
 
 TEST_F(ProfileTest, BufferSizeIsHonouredAndKeyListsEndInTwoZeros) {
@@ -105,6 +108,7 @@ TEST_F(ProfileTest, BufferSizeIsHonouredAndKeyListsEndInTwoZeros) {
 TEST_F(ProfileTest, NothingCanWriteASecondLine) {
   WritePrivateProfileString("SONAFILE", "LastDir", "C:\\", "SONAFILE.INI");
   const std::string before = Text(Ini());
+  // clang-format off
   struct Case {
     const char* section;
     const char* key;
@@ -114,7 +118,9 @@ TEST_F(ProfileTest, NothingCanWriteASecondLine) {
       {"SONA\nFILE", "Key", "1"},              {"SONAFILE", "Key=X", "1"},      {"SONA]", "Key", "1"},
       {"SONAFILE", "[Key", "1"},               {"SONAFILE", "  ", "1"},
   };
-  for (const Case& c : cases) EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, "SONAFILE.INI")) << c.key;
+  // clang-format on
+  for (const Case& c : cases)
+    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, "SONAFILE.INI")) << c.key;
   EXPECT_EQ(Text(Ini()), before);
 }
 
@@ -194,11 +200,13 @@ TEST_F(ProfileTest, AFileThatCannotBeReadReadsAsEmptyAndRefusesWrites) {
   } const cases[] = {
       {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
       {"a pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); }},
-      {"a link to a pipe", [](const std::string& p) {
+      {"a link to a pipe",
+       [](const std::string& p) {
          mkfifo((p + ".pipe").c_str(), 0644);
          symlink((p + ".pipe").c_str(), p.c_str());
        }},
-      {"a file far too large", [](const std::string& p) {
+      {"a file far too large",
+       [](const std::string& p) {
          testing_support::WriteBytes(p, {'[', 'S', ']', '\n', 'K', '=', 'V', '\n'});
          truncate(p.c_str(), off_t{64} << 20);
        }},

@@ -53,9 +53,9 @@ TEST_F(ReplacementTest, TheRealFileChangesThroughLinksWithItsModeAndLinksKept) {
   fs::create_directories(Host("real"));
   struct Case {
     const char* what;
-    const char* saved;      // the name saved under
-    const char* real;       // the file that must hold the new contents
-    const char* link;       // saved is this kind of link (or nullptr), pointing at real
+    const char* saved;  // the name saved under
+    const char* real;   // the file that must hold the new contents
+    const char* link;   // saved is this kind of link (or nullptr), pointing at real
     bool hard;
   } const cases[] = {
       {"a plain file", "plain.sfd", "plain.sfd", nullptr, false},
@@ -87,7 +87,8 @@ TEST_F(ReplacementTest, TheRealFileChangesThroughLinksWithItsModeAndLinksKept) {
     ASSERT_TRUE(Replace(Dos(c.saved), "new contents"));
     EXPECT_EQ(testing_support::ReadBytes(real), B("new contents"));
     EXPECT_EQ(testing_support::ReadBytes(Host(c.saved)), B("new contents"));
-    struct stat named {}, after {};
+    struct stat named {
+    }, after{};
     ASSERT_EQ(lstat(Host(c.saved).c_str(), &named), 0);
     ASSERT_EQ(stat(real.c_str(), &after), 0);
     EXPECT_EQ(S_ISLNK(named.st_mode), c.link != nullptr) << "the link stays a link";
@@ -100,7 +101,8 @@ TEST_F(ReplacementTest, TheRealFileChangesThroughLinksWithItsModeAndLinksKept) {
     }
   }
   // Nothing was left beside any of them.
-  EXPECT_EQ(Entries(Host("real")), (std::vector<std::string>{"abs.sfd", "ahead.sfd", "chain.sfd", "hard.sfd", "rel.sfd"}));
+  EXPECT_EQ(Entries(Host("real")),
+            (std::vector<std::string>{"abs.sfd", "ahead.sfd", "chain.sfd", "hard.sfd", "rel.sfd"}));
   EXPECT_EQ(Entries(temp_.path()), (std::vector<std::string>{"abs.sfd", "ahead.sfd", "chain.sfd", "hard.sfd", "mid.sfd",
                                                              "plain.sfd", "real", "rel.sfd", "windows"}));
 }
@@ -176,6 +178,7 @@ TEST_F(ReplacementTest, WhatCannotBeSavedOverIsRefusedWithoutWaiting) {
   ASSERT_EQ(symlink(Host("pipe.sfd").c_str(), Host("to-pipe.sfd").c_str()), 0);
   ASSERT_EQ(symlink("loop2.sfd", Host("loop1.sfd").c_str()), 0);
   ASSERT_EQ(symlink("loop1.sfd", Host("loop2.sfd").c_str()), 0);
+  // clang-format off
   struct Case {
     std::string name;
     WORD error;
@@ -184,6 +187,7 @@ TEST_F(ReplacementTest, WhatCannotBeSavedOverIsRefusedWithoutWaiting) {
       {Dos("to-pipe.sfd"), kernel::kDosAccessDenied}, {Dos("loop1.sfd"), kernel::kDosPathNotFound},
       {Dos("nodir\\x.sfd"), kernel::kDosPathNotFound}, {"Q:\\X.SFD", kernel::kDosInvalidDrive},
   };
+  // clang-format on
   for (const Case& c : cases) {
     OFSTRUCT of;
     EXPECT_EQ(OpenReplacement(c.name.c_str(), &of), HFILE_ERROR) << c.name;

@@ -29,6 +29,7 @@ TEST(AnsiCase, UpperAndLowerCoverTheAccentedLettersOfTheCodePage) {
 }
 
 TEST(AnsiCase, CharacterClasses) {
+  // clang-format off
   struct Case {
     unsigned char c;
     bool alpha, upper, lower;
@@ -36,6 +37,7 @@ TEST(AnsiCase, CharacterClasses) {
       {'a', 1, 0, 1}, {'Z', 1, 1, 0}, {'5', 0, 0, 0}, {' ', 0, 0, 0}, {0xC9, 1, 1, 0}, {0xE9, 1, 0, 1},
       {0xDF, 1, 0, 1}, {0xD7, 0, 0, 0}, {0xF7, 0, 0, 0}, {0x8A, 1, 1, 0}, {0xAA, 1, 0, 0}, {0x80, 0, 0, 0},
   };
+  // clang-format on
   for (const Case& k : cases) {
     char c = static_cast<char>(k.c);
     EXPECT_EQ(!!IsCharAlpha(c), k.alpha) << int(k.c);
@@ -48,14 +50,17 @@ TEST(AnsiCase, CharacterClasses) {
 TEST(Collation, OrdersLikeADictionary) {
   // Each one sorts before the next: blanks, punctuation, digits, letters; accents beside their
   // letter; lower case before upper case only when nothing else differs.
+  // clang-format off
   const std::vector<std::string> sorted = {
       "", " ", "!", "-", "0", "10", "2", "9", "a", "A", "\xE1", "\xC1", "ab", "Ab", "\xE6", "b", "cote", "cot\xE9",
       "c\xF4te", "C\xF4te", "e", "\xE9", "\xE8", "\xEA", "f", "strasse", "stra\xDF" "e", "straw", "z", "\xFE",
   };
+  // clang-format on
   for (size_t i = 0; i < sorted.size(); ++i)
     for (size_t j = 0; j < sorted.size(); ++j) {
       int expected = i < j ? -1 : i > j ? 1 : 0;
-      EXPECT_EQ(lstrcmp(sorted[i].c_str(), sorted[j].c_str()), expected) << '"' << sorted[i] << "\" vs \"" << sorted[j] << '"';
+      EXPECT_EQ(lstrcmp(sorted[i].c_str(), sorted[j].c_str()), expected)
+          << '"' << sorted[i] << "\" vs \"" << sorted[j] << '"';
     }
   EXPECT_EQ(lstrcmpi("Rock", "rOCK"), 0);
   EXPECT_EQ(lstrcmpi("\xC9t\xE9", "\xE9T\xC9"), 0);
@@ -74,7 +79,9 @@ TEST(Collation, CaseSensitiveOrderIsStrictAndTotal) {
   for (int c = 1; c < 256; ++c) texts.push_back(std::string(1, static_cast<char>(c)));
   // Every pair from characters that weigh alike at some level: case, accents, ligatures against
   // their two letters, blanks, digits, punctuation, controls and unassigned codes.
-  const std::string alphabet = "aAeE\xE9\xC9\xE8sS\xDF\xE6\xC6oO\x9C\x8C\xF6\xD6" "0 9-.\x01\x81\xA0\xB2\xFE\xDEyY\xFF\x9F";
+  const std::string alphabet =
+      "aAeE\xE9\xC9\xE8sS\xDF\xE6\xC6oO\x9C\x8C\xF6\xD6"
+      "0 9-.\x01\x81\xA0\xB2\xFE\xDEyY\xFF\x9F";
   for (char x : alphabet)
     for (char y : alphabet) texts.push_back(std::string{x, y});
   unsigned seed = 12345;
@@ -108,7 +115,8 @@ TEST(Collation, CaseSensitiveOrderIsStrictAndTotal) {
       int backward = lstrcmp(ordered[j].c_str(), ordered[i].c_str());
       if (forward >= 0 || backward <= 0) {
         ++wrong;
-        ADD_FAILURE() << "\"" << ordered[i] << "\" and \"" << ordered[j] << "\" compare " << forward << " and " << backward;
+        ADD_FAILURE() << "\"" << ordered[i] << "\" and \"" << ordered[j] << "\" compare " << forward << " and "
+                      << backward;
       }
     }
   for (const std::string& t : ordered) EXPECT_EQ(lstrcmp(t.c_str(), std::string(t).c_str()), 0);
@@ -159,7 +167,8 @@ TEST(Wsprintf, Formats) {
       {"%s", {null_text}, "(null)"},
       {"100%% %y", {}, "100% y"},
       {"%d and %d", {1}, "1 and "},  // no argument is read that was not given
-      {"Error reading '%s'\nFile Size = %d\nBytes Read = %d", {"ROCK.SFD", 300u, 256u},
+      {"Error reading '%s'\nFile Size = %d\nBytes Read = %d",
+       {"ROCK.SFD", 300u, 256u},
        "Error reading 'ROCK.SFD'\nFile Size = 300\nBytes Read = 256"},
       {"trailing %", {}, "trailing %"},
   };
@@ -173,10 +182,12 @@ TEST(Wsprintf, Formats) {
 
 TEST(Wsprintf, NeverWritesPastItsBuffer) {
   const WsprintfArg args[] = {WsprintfArg(12345), WsprintfArg("tail")};
+  // clang-format off
   struct Case {
     size_t size;
     const char* expected;
   } const cases[] = {{1, ""}, {2, "1"}, {4, "123"}, {6, "12345"}, {7, "12345-"}, {11, "12345-tail"}, {40, "12345-tail"}};
+  // clang-format on
   for (const Case& c : cases) {
     char buf[48];
     std::memset(buf, '#', sizeof buf);

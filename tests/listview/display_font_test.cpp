@@ -153,6 +153,7 @@ TEST_F(DisplayFontTest, AFaceIndexPastTheFacesFoundGivesNoSizes) {
 
 TEST_F(DisplayFontTest, StyleChoicesAreWrittenIntoTheFontAndBoldIsAlways700) {
   ASSERT_GT(SizeTable.Count, 0);
+  // clang-format off
   struct Case {
     short bold, italic, underline;
     int table_weight;
@@ -164,6 +165,7 @@ TEST_F(DisplayFontTest, StyleChoicesAreWrittenIntoTheFontAndBoldIsAlways700) {
       {0, 1, 1, FW_BOLD, FW_NORMAL},
       {1, 1, 0, FW_THIN, FW_BOLD},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weight + c.italic * 10 + c.underline * 100 + c.table_weight * 1000);
     SizeTable.Font[SizeIndex].lfWeight = c.table_weight;
@@ -200,6 +202,7 @@ TEST_F(DisplayFontTest, StyleChoicesAreWrittenIntoTheFontAndBoldIsAlways700) {
 // font's own resolution, rounded to points. A font or display that gives no resolution must not
 // divide by zero.
 TEST(FontSizes, PointSizesFromTheMetricsWithoutDividingByZero) {
+  // clang-format off
   struct Case {
     int height, leading, aspect, display;
     int points;
@@ -212,6 +215,7 @@ TEST(FontSizes, PointSizesFromTheMetricsWithoutDividingByZero) {
       {13, 2, -5, 0, 8},
       {13, 2, 2000, 96, 0},    // finer than a twip: the truncated factor is 0
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.height) + " at " + std::to_string(c.aspect) + "/" + std::to_string(c.display));
     TEXTMETRIC tm{};
@@ -232,6 +236,7 @@ TEST(FontSizes, ListMetricsAreNeverZero) {
     return tm;
   };
   const TEXTMETRIC system = metrics(16, 0, 8);
+  // clang-format off
   struct Case {
     TEXTMETRIC font, fallback;
     short line, width;
@@ -243,6 +248,7 @@ TEST(FontSizes, ListMetricsAreNeverZero) {
       {metrics(-3, 0, -1), system, 16, 8},
       {metrics(0, 0, 0), metrics(0, 0, 0), 1, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.font.tmHeight * 100 + c.font.tmAveCharWidth);
     LineHeight = CharWidth = 0;
@@ -253,7 +259,8 @@ TEST(FontSizes, ListMetricsAreNeverZero) {
 }
 
 TEST_F(DisplayFontTest, FillSizeListListsTheSizesInPointsOrOneEmptyEntry) {
-  HWND sizes = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 60, 100, parent, 0, instance, nullptr);
+  HWND sizes =
+      CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 60, 100, parent, 0, instance, nullptr);
   ASSERT_TRUE(sizes);
   HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   auto items = [&] {

@@ -55,12 +55,12 @@ class ListFixture : public ::testing::Test {
   void Press(int x, int y);
   void Release(int x, int y);
   void Move(int x, int y);
-  void Click(int x, int y);        // never taken with an earlier click as a double-click
+  void Click(int x, int y);  // never taken with an earlier click as a double-click
   void DoubleClick(int x, int y);
   void Wheel(int x, int y, int notches);
-  void Push(host::Event e);        // queues without running the program
-  void Later(uint32_t ms);         // lets time pass on the host's clock
-  void Idle();                     // runs until nothing is queued or needs painting
+  void Push(host::Event e);  // queues without running the program
+  void Later(uint32_t ms);   // lets time pass on the host's clock
+  void Idle();               // runs until nothing is queued or needs painting
   // Dispatches at most `limit` messages, stopping early when the queue runs dry; returns how
   // many it dispatched.
   int DispatchSome(int limit);

@@ -25,13 +25,14 @@ const platform::Program kSonafile = {WinMain, &SonafileResources, "SONAFILE"};
 
 // A made-up collection of `count` records, the same every time.
 std::vector<unsigned char> Collection(int count) {
-  static const char* const first[] = {"Amber", "Blue", "Cedar", "Dusty", "Echo", "Fable", "Granite", "Harbour",
-                                      "Indigo", "Juniper", "Kettle", "Lantern", "Marble", "Nettle", "Orchard"};
-  static const char* const second[] = {"Rivers", "Quartet", "Lights", "Avenue", "Choir", "Hollow", "Engines",
-                                       "Sisters", "Parade", "Trio", "Lanterns", "Brass Band", "Ensemble"};
-  static const char* const titles[] = {"Night Train", "Long Way Home", "Salt and Smoke", "Paper Moons",
-                                       "Live at the Hall", "Winter Songs", "Open Roads", "Second Light",
-                                       "The Quiet Years", "Harbour Lights", "Glass Houses", "Tin Roof Blues"};
+  static const char* const first[] = {"Amber",  "Blue",    "Cedar",   "Dusty",  "Echo",
+                                      "Fable",  "Granite", "Harbour", "Indigo", "Juniper",
+                                      "Kettle", "Lantern", "Marble",  "Nettle", "Orchard"};
+  static const char* const second[] = {"Rivers",  "Quartet", "Lights", "Avenue",   "Choir",      "Hollow",  "Engines",
+                                       "Sisters", "Parade",  "Trio",   "Lanterns", "Brass Band", "Ensemble"};
+  static const char* const titles[] = {"Night Train",      "Long Way Home",  "Salt and Smoke", "Paper Moons",
+                                       "Live at the Hall", "Winter Songs",   "Open Roads",     "Second Light",
+                                       "The Quiet Years",  "Harbour Lights", "Glass Houses",   "Tin Roof Blues"};
   static const char* const labels[] = {"Northway", "Redleaf", "Blue Hill", "Saltmarsh", "Lamplight", "Oldtown"};
   static const char* const classes[] = {"Rock", "Jazz", "Blues", "Folk", "Classical", "Country", "Soul"};
   static const char* const formats[] = {"CD", "LP", "Cassette", "Single", "Box Set"};
@@ -82,6 +83,7 @@ class ListProgramTest : public ::testing::Test {
 
 TEST_F(ListProgramTest, TheMainWindowsKeysScrollTheListAndMoveTheBar) {
   const int page = PageRows + 1;
+  // clang-format off
   struct Step {
     const char* key;
     int top, left, row;
@@ -91,6 +93,7 @@ TEST_F(ListProgramTest, TheMainWindowsKeysScrollTheListAndMoveTheBar) {
       {"right", page, 8, 2},     {"right", page, 16, 2},       {"left", page, 8, 2},
       {"end", page, MaxLeftColumn, 2}, {"home", page, 0, 2},  {"pageup", 0, 0, 2},
   };
+  // clang-format on
   for (const Step& s : steps) {
     SCOPED_TRACE(s.key);
     ASSERT_TRUE(Key(s.key)) << session_.Error();

@@ -301,10 +301,12 @@ TEST_F(ScrollBarTest, ADragHandedOverInOneBurstEndsWhereTheButtonCameUp) {
     const int dy = travel / 2;
     Later(1000);
     using host::EventType;
+    // clang-format off
     const std::pair<EventType, int> burst[] = {
         {EventType::MouseMove, grab.y},           {EventType::ButtonDown, grab.y},
         {EventType::MouseMove, grab.y + dy / 2},  {EventType::MouseMove, grab.y + dy},
         {EventType::ButtonUp, grab.y + dy},       {EventType::MouseMove, bar.bottom - 1}};
+    // clang-format on
     for (auto [type, y] : burst) {
       Push(MouseEvent(type, grab.x, y));
       Later(c.step);
@@ -384,8 +386,8 @@ TEST_F(ScrollBarTest, AMovedThumbLeavesTheBarAsAFreshOneInTheSameState) {
 
   SetScrollPos(window, SB_VERT, 70, FALSE);
   const RECT bar = Part(ScrollBarPart::None);
-  HWND cover = CreateWindow("BarTest", "", WS_POPUP | WS_VISIBLE, bar.left - 10, (bar.top + bar.bottom) / 2, 40, 60,
-                            0, 0, instance, nullptr);
+  HWND cover = CreateWindow("BarTest", "", WS_POPUP | WS_VISIBLE, bar.left - 10, (bar.top + bar.bottom) / 2, 40, 60, 0,
+                            0, instance, nullptr);
   Idle();
   DestroyWindow(cover);
   Idle();  // the uncovered part is drawn at 70; the rest still shows the thumb at 30

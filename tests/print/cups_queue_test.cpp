@@ -44,23 +44,25 @@ class CupsQueueTest : public ProgramTest {
       if (access((std::string("/usr/lib/cups/") + d).c_str(), F_OK) == 0)
         symlink((std::string("/usr/lib/cups/") + d).c_str(), (root_ + "/bin/" + d).c_str());
     std::string backend = root_ + "/bin/backend/capture";
-    std::ofstream(backend) << "#!/bin/sh\n"
-                              "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Job capture\"'; exit 0; fi\n"
-                              "dir=${DEVICE_URI#capture:}\n"
-                              "if [ -n \"$6\" ]; then cp \"$6\" \"$dir/job-$1.tmp\"; else cat > \"$dir/job-$1.tmp\"; fi\n"
-                              "printf '%s\\n' \"$@\" > \"$dir/job-$1.args\"\n"
-                              "mv \"$dir/job-$1.tmp\" \"$dir/job-$1.out\"\n";
+    std::ofstream(backend)
+        << "#!/bin/sh\n"
+           "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Job capture\"'; exit 0; fi\n"
+           "dir=${DEVICE_URI#capture:}\n"
+           "if [ -n \"$6\" ]; then cp \"$6\" \"$dir/job-$1.tmp\"; else cat > \"$dir/job-$1.tmp\"; fi\n"
+           "printf '%s\\n' \"$@\" > \"$dir/job-$1.args\"\n"
+           "mv \"$dir/job-$1.tmp\" \"$dir/job-$1.out\"\n";
     chmod(backend.c_str(), 0755);
     socket_ = root_ + "/cups.sock";
-    std::ofstream(root_ + "/cupsd.conf") << "Listen " << socket_ << "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                                         << "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                         << "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
-                                         << "</Policy>\n";
-    std::ofstream(root_ + "/cups-files.conf") << "ServerRoot " << root_ << "\nServerBin " << root_ << "/bin\nRequestRoot "
-                                              << root_ << "/spool\nTempDir " << root_ << "/tmp\nCacheDir " << root_
-                                              << "/cache\nStateDir " << root_ << "/state\nErrorLog " << root_
-                                              << "/log/error_log\nAccessLog " << root_ << "/log/access_log\nPageLog "
-                                              << root_ << "/log/page_log\nSandboxing Relaxed\n";
+    std::ofstream(root_ + "/cupsd.conf")
+        << "Listen " << socket_ << "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+        << "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+        << "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
+        << "</Policy>\n";
+    std::ofstream(root_ + "/cups-files.conf")
+        << "ServerRoot " << root_ << "\nServerBin " << root_ << "/bin\nRequestRoot " << root_ << "/spool\nTempDir "
+        << root_ << "/tmp\nCacheDir " << root_ << "/cache\nStateDir " << root_ << "/state\nErrorLog " << root_
+        << "/log/error_log\nAccessLog " << root_ << "/log/access_log\nPageLog " << root_
+        << "/log/page_log\nSandboxing Relaxed\n";
     std::string conf = root_ + "/cupsd.conf", files = root_ + "/cups-files.conf";
     const char* argv[] = {kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
     ASSERT_EQ(posix_spawn(&cupsd_, kCupsd, nullptr, nullptr, const_cast<char**>(argv), environ), 0);

@@ -70,7 +70,8 @@ TEST_F(DriverEntriesTest, ExtDeviceModeDialogChangesTheSettingsOnOkOnly) {
     for (int round = 0; round < 2; ++round) {
       DEVMODE out{};
       out.dmPaperSize = -1;
-      seen.results.push_back(e.ext(seen.main, e.module, &out, kDevice, kFile, nullptr, nullptr, DM_OUT_BUFFER | DM_IN_PROMPT));
+      seen.results.push_back(
+          e.ext(seen.main, e.module, &out, kDevice, kFile, nullptr, nullptr, DM_OUT_BUFFER | DM_IN_PROMPT));
       seen.results.push_back(out.dmPaperSize);
       seen.results.push_back(out.dmOrientation);
       seen.results.push_back(out.dmCopies);
@@ -119,7 +120,8 @@ TEST_F(DriverEntriesTest, DeviceModeKeepsItsSettingsInThePortsEnvironmentAndTell
   ASSERT_TRUE(session.ClickControl(kLetter));
   ASSERT_TRUE(session.Key("enter"));
   ASSERT_TRUE(seen.done) << session.Dump();
-  EXPECT_EQ(seen.results, (std::vector<int>{1, 0, IDOK, static_cast<int>(sizeof(DEVMODE)), 1, DMPAPER_LETTER, 1, 2400}));
+  EXPECT_EQ(seen.results,
+            (std::vector<int>{1, 0, IDOK, static_cast<int>(sizeof(DEVMODE)), 1, DMPAPER_LETTER, 1, 2400}));
   EXPECT_EQ(seen.devmode_changes, (std::vector<std::string>{kPsDevice}));
   EXPECT_EQ(seen.win_ini_changes, (std::vector<std::string>{"PostScript Printer,FILE:"}));
 }

@@ -31,12 +31,8 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DEVMODECHANGE:
       seen.devmode_changes.push_back(lparam ? reinterpret_cast<const char*>(lparam) : "");
       return 0;
-    case WM_WININICHANGE:
-      seen.win_ini_changes.push_back(lparam ? reinterpret_cast<const char*>(lparam) : "");
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_WININICHANGE: seen.win_ini_changes.push_back(lparam ? reinterpret_cast<const char*>(lparam) : ""); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProc(window, message, wparam, lparam);
   }
 }
@@ -71,9 +67,7 @@ void PrintTest::SetUp() {
   WriteWinIni(kPlainWinIni);
 }
 
-void PrintTest::WriteWinIni(const std::string& text) {
-  std::ofstream(dir.windows_dir() + "/WIN.INI") << text;
-}
+void PrintTest::WriteWinIni(const std::string& text) { std::ofstream(dir.windows_dir() + "/WIN.INI") << text; }
 
 void PrintTest::Start(std::function<void()> run) {
   seen = Seen{};
@@ -106,7 +100,8 @@ std::string Words(const std::string& text) {
   std::string out;
   bool gap = false;
   for (char c : text) {
-    if (c == ' ' || c == '\n' || c == '\f' || c == '\t' || c == '\r') gap = true;
+    if (c == ' ' || c == '\n' || c == '\f' || c == '\t' || c == '\r')
+      gap = true;
     else {
       if (gap && !out.empty()) out += ' ';
       gap = false;

@@ -19,7 +19,7 @@ namespace print_test {
 struct Seen {
   HINSTANCE instance = 0;
   HWND main = 0;
-  std::vector<int> results;            // whatever the scenario wants to report
+  std::vector<int> results;                  // whatever the scenario wants to report
   std::vector<std::string> devmode_changes;  // lParam of every WM_DEVMODECHANGE the main window got
   std::vector<std::string> win_ini_changes;  // and of every WM_WININICHANGE
   bool done = false;

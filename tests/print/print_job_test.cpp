@@ -22,8 +22,8 @@ using record_fixture::Fields;
 // Record i of a generated collection: every field different, with blanks and an accent.
 Fields Generated(int i) {
   std::string n = std::to_string(i + 1);
-  return {"Artist " + n, "Title " + n + " Caf\xE9", "Label " + n, "Rock", "CD", "Sort " + n, std::to_string(1960 + i % 50),
-          "Key " + n};
+  return {"Artist " + n, "Title " + n + " Caf\xE9",     "Label " + n, "Rock", "CD",
+          "Sort " + n,   std::to_string(1960 + i % 50), "Key " + n};
 }
 
 class PrintJobTest : public ProgramTest {
@@ -48,8 +48,9 @@ class PrintJobTest : public ProgramTest {
     std::vector<Fields> records;
     for (int i = 0; i < count; i++) records.push_back(Generated(i));
     ASSERT_TRUE(testing_support::WriteBytes(temp_.file("BIG.SFD"), record_fixture::Collection(records)));
-    std::ofstream(temp_.windows_dir() + "/WIN.INI") << print_test::kPlainWinIni << "\n[PDF Printer,FILE:]\nPaper=Letter\n"
-                                                    << "\n[PostScript Printer,FILE:]\nPaper=Letter\n";
+    std::ofstream(temp_.windows_dir() + "/WIN.INI")
+        << print_test::kPlainWinIni << "\n[PDF Printer,FILE:]\nPaper=Letter\n"
+        << "\n[PostScript Printer,FILE:]\nPaper=Letter\n";
     if (!settings.empty()) std::ofstream(temp_.windows_dir() + "/SONAFILE.INI") << "[SONAFILE]\n" << settings;
     ASSERT_TRUE(session_.Start(kSonafile, {temp_.file("BIG.SFD")})) << session_.Error();
     ASSERT_EQ(RecordCount, count);
@@ -82,7 +83,8 @@ class PrintJobTest : public ProgramTest {
   // What the pages must say, word by word: the header, each record's labels and values in print
   // mask order, the footer, page after page.
   static std::string Expected(int first, int last, int per_page, bool header, bool page_numbers) {
-    static const char* const kLabels[] = {"Artist:", "Title:", "Label:", "Year:", "Class:", "Format:", "Sort Name:", "Keywords:"};
+    static const char* const kLabels[] = {
+        "Artist:", "Title:", "Label:", "Year:", "Class:", "Format:", "Sort Name:", "Keywords:"};
     std::string out;
     int page = 1, on_page = 0;
     auto add = [&](const std::string& s) { out += (out.empty() ? "" : " ") + s; };
@@ -132,7 +134,8 @@ TEST_F(PrintJobTest, AThousandRecordsWithHeaderAndPageNumbersGoToAPdfFile) {
   EXPECT_EQ(n, 143);
   // The first page as paper shows it, for docs/screens.md.
   if (const char* pictures = std::getenv("SONAFILE_SCREENSHOT_DIR"))
-    Output({"pdftoppm", "-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", target, std::string(pictures) + "/printed-page"});
+    Output({"pdftoppm", "-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", target,
+            std::string(pictures) + "/printed-page"});
 }
 
 TEST_F(PrintJobTest, ARangeOnThePostScriptPrinterFillsExactlyItsPages) {
@@ -142,7 +145,8 @@ TEST_F(PrintJobTest, ARangeOnThePostScriptPrinterFillsExactlyItsPages) {
   ASSERT_TRUE(session_.ChooseMenu("File", "Printer setup..."));
   ASSERT_TRUE(session_.ExpectWindow("Printer setup"));
   HWND list = GetDlgItem(session_.ActiveWindow(), IDC_PRINTER_LIST);
-  int line = static_cast<int>(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("PostScript")));
+  int line = static_cast<int>(
+      SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("PostScript")));
   ASSERT_GE(line, 0);
   RECT item;
   SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&item));
@@ -159,7 +163,8 @@ TEST_F(PrintJobTest, ARangeOnThePostScriptPrinterFillsExactlyItsPages) {
   int code = -1;
   Output({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=nullpage", target}, &code);
   EXPECT_EQ(code, 0) << "Ghostscript takes the file";
-  std::string text = Output({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", target});
+  std::string text =
+      Output({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", target});
   EXPECT_EQ(Words(text), Expected(7, 20, 7, true, true));
   EXPECT_EQ(Words(text).find("Page 3"), std::string::npos);
 }
@@ -214,8 +219,14 @@ TEST_F(PrintJobTest, AbortHalfWayLeavesNoFileAndSaysSo) {
 
 TEST_F(PrintJobTest, DamagedFieldsPrintWithinTheirWidthsAndALongNameIsCutInTheHeader) {
   // Every field filled to its width with no terminating zero, as a damaged file may have it.
-  Fields full{std::string(41, 'A'), std::string(41, 'T'), std::string(26, 'L'), std::string(16, 'C'),
-              std::string(16, 'F'), std::string(16, 'S'), "19999", std::string(41, 'K')};
+  Fields full{std::string(41, 'A'),
+              std::string(41, 'T'),
+              std::string(26, 'L'),
+              std::string(16, 'C'),
+              std::string(16, 'F'),
+              std::string(16, 'S'),
+              "19999",
+              std::string(41, 'K')};
   const std::string name = std::string(90, 'n') + ".SFD";
   ASSERT_TRUE(testing_support::WriteBytes(temp_.file(name), record_fixture::Collection({full})));
   std::ofstream(temp_.windows_dir() + "/WIN.INI") << print_test::kPlainWinIni;
@@ -227,15 +238,18 @@ TEST_F(PrintJobTest, DamagedFieldsPrintWithinTheirWidthsAndALongNameIsCutInTheHe
   ASSERT_TRUE(session_.ExpectWindow("Sonafile - " + std::string(90, 'N') + ".SFD"));
   // The document name is held in 80 characters, and the header is that name.
   std::string header = ("Sonafile - " + std::string(90, 'N')).substr(0, 79);
-  EXPECT_EQ(Words(print_test::PdfText(target)),
-            header + " Artist: " + full.artist + " Title: " + full.title + " Label: " + full.label + " Year: 19999 Class: " +
-                full.cls + " Format: " + full.format + " Sort Name: " + full.sort_name + " Keywords: " + full.keywords);
+  EXPECT_EQ(Words(print_test::PdfText(target)), header + " Artist: " + full.artist + " Title: " + full.title +
+                                                    " Label: " + full.label + " Year: 19999 Class: " + full.cls +
+                                                    " Format: " + full.format + " Sort Name: " + full.sort_name +
+                                                    " Keywords: " + full.keywords);
 }
 
 TEST_F(PrintJobTest, RangesOutsideTheRecordsAreRefusedAndTheDialogStays) {
   StartOn(20);
+  // clang-format off
   const std::pair<const char*, const char*> refused[] = {{"5", "5"}, {"0", "3"}, {"-2", "3"}, {"x", "3"},
                                                          {"9", "4"}, {"3", "21"}, {"3", ""}};
+  // clang-format on
   for (const auto& [from, to] : refused) {
     SCOPED_TRACE(std::string(from) + "-" + to);
     ASSERT_TRUE(session_.ChooseMenu("File", "Print..."));

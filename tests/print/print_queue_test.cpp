@@ -25,9 +25,10 @@ class PrintQueueTest : public PrintTest {
            "  -d) echo 'system default destination: office' ;;\n"
            "esac\n");
     // lp keeps its arguments, one a line, and a copy of the file it was given.
-    Script("lp", "printf '%s\\n' \"$@\" > \"$LP_LOG\"\n"
-                 "for a in \"$@\"; do f=\"$a\"; done; cp \"$f\" \"$LP_LOG.job\"\n"
-                 "[ -z \"$LP_FAIL\" ] || { echo 'lp: The printer or class does not exist.' >&2; exit 1; }\n");
+    Script("lp",
+           "printf '%s\\n' \"$@\" > \"$LP_LOG\"\n"
+           "for a in \"$@\"; do f=\"$a\"; done; cp \"$f\" \"$LP_LOG.job\"\n"
+           "[ -z \"$LP_FAIL\" ] || { echo 'lp: The printer or class does not exist.' >&2; exit 1; }\n");
     old_path_ = std::getenv("PATH");
     setenv("PATH", (bin_ + ":" + old_path_).c_str(), 1);
     setenv("LP_LOG", dir.file("lp.log").c_str(), 1);
@@ -101,7 +102,8 @@ TEST_F(PrintQueueTest, AMissingQueueOrAFailingLpIsAFailureTheUserIsToldOf) {
     ASSERT_TRUE(session.ExpectWindow("PDF Printer on " + std::string(lp_fails ? "office" : "gone")));
     bool said = false;
     for (const auto& w : session.Windows())
-      if (w.text.find(lp_fails ? "does not exist" : "is not known to the print system") != std::string::npos) said = true;
+      if (w.text.find(lp_fails ? "does not exist" : "is not known to the print system") != std::string::npos)
+        said = true;
     EXPECT_TRUE(said) << session.Dump();
     ASSERT_TRUE(session.Key("enter"));
     ASSERT_TRUE(seen.done) << session.Dump();

@@ -188,13 +188,14 @@ TEST_F(PrinterDcTest, UnfinishedAbortedAndCancelledJobsLeaveNothingBehind) {
     ASSERT_TRUE(session.Type(target));
     ASSERT_TRUE(session.Key(end == FileCancelled ? "escape" : "enter"));
     ASSERT_TRUE(seen.done) << session.Dump();
-    std::vector<int> expected = end == AbortProcStops ? std::vector<int>{1, SP_APPABORT, SP_ERROR}
-                                : end == AbortDoc     ? std::vector<int>{1, 1, 1, SP_ERROR}
+    std::vector<int> expected = end == AbortProcStops  ? std::vector<int>{1, SP_APPABORT, SP_ERROR}
+                                : end == AbortDoc      ? std::vector<int>{1, 1, 1, SP_ERROR}
                                 : end == FileCancelled ? std::vector<int>{SP_USERABORT}
                                                        : std::vector<int>{1};
     EXPECT_EQ(seen.results, expected);
     EXPECT_FALSE(testing_support::FileExists(target));
-    EXPECT_EQ(Output({"sh", "-c", "ls -A " + dir.path() + " | grep -v windows; true"}), "") << "no temporary file stays";
+    EXPECT_EQ(Output({"sh", "-c", "ls -A " + dir.path() + " | grep -v windows; true"}), "")
+        << "no temporary file stays";
     session.End();
   }
 }
@@ -272,8 +273,9 @@ TEST_F(PrinterDcTest, PostScriptJobIsAcceptedByGhostscriptWithItsText) {
   int code = -1;
   Output({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=nullpage", target}, &code);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(Words(Output({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", target})),
-            "Label: Page 1 Label: Page 2 Label: Page 3");
+  EXPECT_EQ(
+      Words(Output({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", target})),
+      "Label: Page 1 Label: Page 2 Label: Page 3");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ class PrinterSetupTest : public ProgramTest {
   }
   void Start(const std::string& win_ini) {
     std::ofstream(temp_.windows_dir() + "/WIN.INI") << win_ini;
-    ASSERT_TRUE(testing_support::WriteBytes(temp_.file("ROCK.SFD"), testing_support::ReadBytes(std::string(SONAFILE_FIXTURES) + "/rock.sfd")));
+    ASSERT_TRUE(testing_support::WriteBytes(temp_.file("ROCK.SFD"),
+                                            testing_support::ReadBytes(std::string(SONAFILE_FIXTURES) + "/rock.sfd")));
     ASSERT_TRUE(session_.Start(kSonafile, {temp_.file("ROCK.SFD")})) << session_.Error();
   }
   void OpenSetup() {
@@ -97,11 +98,13 @@ TEST_F(PrinterSetupTest, TheListHasALineForEachPortSortedWithoutTheNullPortAndTh
                      }));
   EXPECT_EQ(Selected(), 3) << "the WIN.INI default printer";
   // The part behind the tab is not seen: the tab stop lies beyond the list's width.
-  int stop = static_cast<WORD>(LOWORD(GetDialogBaseUnits()) * [&] {
-    RECT r;
-    GetClientRect(List(), &r);
-    return r.right;
-  }()) / 4;
+  int stop = static_cast<WORD>(LOWORD(GetDialogBaseUnits()) *
+                               [&] {
+                                 RECT r;
+                                 GetClientRect(List(), &r);
+                                 return r.right;
+                               }()) /
+             4;
   EXPECT_GT(stop * LOWORD(GetDialogBaseUnits()) / 4, 125 * LOWORD(GetDialogBaseUnits()) / 4);
   ASSERT_TRUE(session_.Key("escape"));
   ASSERT_TRUE(session_.ExpectTitle("Sonafile - ROCK.SFD"));

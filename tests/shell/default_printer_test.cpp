@@ -44,9 +44,7 @@ TEST(DeviceString, SplitsDeviceDriverAndPort) {
 TEST(DefaultPrinter, IsBuiltFromTheDeviceLineOfWinIni) {
   testing_support::TempDir temp;
   testing_support::StartLikeANewProcess();
-  {
-    std::ofstream(temp.windows_dir() + "/WIN.INI") << "[windows]\ndevice=Office Laser,PSDRV,LPT1:\n";
-  }
+  { std::ofstream(temp.windows_dir() + "/WIN.INI") << "[windows]\ndevice=Office Laser,PSDRV,LPT1:\n"; }
   HGLOBAL block = ReadDefaultPrinter();
   ASSERT_NE(block, 0);
   auto* settings = static_cast<PSSTRUCT*>(GlobalLock(block));
@@ -62,9 +60,7 @@ TEST(DefaultPrinter, IsBuiltFromTheDeviceLineOfWinIni) {
   GlobalUnlock(block);
   EXPECT_EQ(GlobalFree(block), 0);
 
-  {
-    std::ofstream(temp.windows_dir() + "/WIN.INI") << "[windows]\ndevice=\n";
-  }
+  { std::ofstream(temp.windows_dir() + "/WIN.INI") << "[windows]\ndevice=\n"; }
   EXPECT_EQ(ReadDefaultPrinter(), 0);
 }
 

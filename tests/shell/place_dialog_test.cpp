@@ -10,6 +10,7 @@
 namespace {
 
 TEST(PlaceDialog, CentresOverTheOwnerTruncatingTowardZeroAndStopsAtTheTopLeft) {
+  // clang-format off
   struct Case {
     RECT owner;
     int w, h;
@@ -21,6 +22,7 @@ TEST(PlaceDialog, CentresOverTheOwnerTruncatingTowardZeroAndStopsAtTheTopLeft) {
       {{-60, -40, 140, 110}, 336, 236, 0, 0},       // larger than a window in the corner
       {{900, 700, 1100, 850}, 336, 236, 832, 657},  // past the bottom-right edge is allowed
   };
+  // clang-format on
   testing_support::StartLikeANewProcess();
   host::HeadlessHost host;
   ASSERT_TRUE(user::Initialize(&host, 1024, 768));

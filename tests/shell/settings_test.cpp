@@ -23,8 +23,8 @@ namespace {
 
 std::vector<int> View() {
   // In the order of the list's columns: Artist, Title, Label, Class, Format, Year, Sort Name, Keywords.
-  return {ViewMask[MASK_ARTIST], ViewMask[MASK_TITLE],  ViewMask[MASK_LABEL],    ViewMask[MASK_CLASS],
-          ViewMask[MASK_FORMAT], ViewMask[MASK_YEAR],   ViewMask[MASK_SORTNAME], ViewMask[MASK_KEYWORDS]};
+  return {ViewMask[MASK_ARTIST], ViewMask[MASK_TITLE], ViewMask[MASK_LABEL],    ViewMask[MASK_CLASS],
+          ViewMask[MASK_FORMAT], ViewMask[MASK_YEAR],  ViewMask[MASK_SORTNAME], ViewMask[MASK_KEYWORDS]};
 }
 std::vector<int> Print() { return std::vector<int>(PrintMask, PrintMask + MASK_COUNT); }
 std::vector<int> Sort() {
@@ -89,13 +89,34 @@ TEST_F(SettingsTest, BadValuesFallBackSilently) {
        }},
       // The sixth flag is Year, which the field mask keeps fourth.
       {"View=1 1 1 1 1 0 1 1", [] { EXPECT_EQ(ViewMask[MASK_YEAR], 0); }},
-      {"View=1 1", [] { EXPECT_EQ(View(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0})); }},
-      {"View=1 x 1", [] { EXPECT_EQ(View(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0})); }},
-      {"Sort=9 3 9 3 9 3 0", [] { EXPECT_EQ(Sort(), (std::vector<int>{5, 0, 7, 0, 7, 0, 0})); }},
-      {"Sort=2", [] { EXPECT_EQ(Sort(), (std::vector<int>{2, 0, 0, 0, 0, 0, 0})); }},
-      {"Sort=6 1 -2 1 7 1 4", [] { EXPECT_EQ(Sort(), (std::vector<int>{6, 1, 7, 1, 7, 1, 4})); }},
-      {"Print=5 5 5 5 5 5 5 5", [] { EXPECT_EQ(Print(), (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0})); }},
-      {"Print=0 0 0 1 0 0 1 1", [] { EXPECT_EQ(Print(), (std::vector<int>{0, 0, 0, 1, 0, 0, 1, 1})); }},
+      {"View=1 1",
+       [] {
+         EXPECT_EQ(View(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0}));
+       }},
+      {"View=1 x 1",
+       [] {
+         EXPECT_EQ(View(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+       }},
+      {"Sort=9 3 9 3 9 3 0",
+       [] {
+         EXPECT_EQ(Sort(), (std::vector<int>{5, 0, 7, 0, 7, 0, 0}));
+       }},
+      {"Sort=2",
+       [] {
+         EXPECT_EQ(Sort(), (std::vector<int>{2, 0, 0, 0, 0, 0, 0}));
+       }},
+      {"Sort=6 1 -2 1 7 1 4",
+       [] {
+         EXPECT_EQ(Sort(), (std::vector<int>{6, 1, 7, 1, 7, 1, 4}));
+       }},
+      {"Print=5 5 5 5 5 5 5 5",
+       [] {
+         EXPECT_EQ(Print(), (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0}));
+       }},
+      {"Print=0 0 0 1 0 0 1 1",
+       [] {
+         EXPECT_EQ(Print(), (std::vector<int>{0, 0, 0, 1, 0, 0, 1, 1}));
+       }},
       {"Sort=99999999999999999999 1", [] { EXPECT_EQ(Sort()[0], 5); }},
       // Numbers that would wrap round to a valid value, and signs, still get the fallback.
       {"ConfirmDelete=-1", [] { EXPECT_EQ(ConfirmDelete, 1); }},

@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     unsigned long n = 0, after;
     unsigned char* data = NULL;
     int found = XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                                   XA_WINDOW, &type, &format, &n, &after, &data) == Success && n == 1;
+                                   XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+                n == 1;
     if (data) XFree(data);
     XCloseDisplay(display);
     return found ? 0 : 1;
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     status = send_to(w, w, "WM_PROTOCOLS", (long)XInternAtom(display, "WM_DELETE_WINDOW", False), CurrentTime, 0,
                      NoEventMask);
   } else if (strcmp(command, "maximize") == 0 || strcmp(command, "restore") == 0) {
-    status = send_to(root, w, "_NET_WM_STATE", command[0] == 'm' ? 1 /* add */ : 0 /* remove */, (long)XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+    status = send_to(root, w, "_NET_WM_STATE", command[0] == 'm' ? 1 /* add */ : 0 /* remove */,
+                     (long)XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
                      (long)XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False),
                      SubstructureRedirectMask | SubstructureNotifyMask);
   } else if (strcmp(command, "geometry") == 0) {
@@ -113,7 +115,8 @@ int main(int argc, char** argv) {
     unsigned char* data = NULL;
     long e[4] = {0, 0, 0, 0};
     if (XGetWindowProperty(display, w, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
-                           &type, &format, &n, &after, &data) == Success && data && n == 4 && format == 32)
+                           &type, &format, &n, &after, &data) == Success &&
+        data && n == 4 && format == 32)
       memcpy(e, data, sizeof e);
     if (data) XFree(data);
     printf("%ld %ld %ld %ld\n", e[0], e[1], e[2], e[3]);

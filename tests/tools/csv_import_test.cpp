@@ -126,7 +126,8 @@ TEST(CsvImport, OnlineCatalogueExportIsRecognisedAndItsReleaseDateGivesTheYear) 
 
 TEST(CsvImport, SpreadsheetFileWithByteOrderMarkAndCrlf) {
   ImportResult result = ImportCsvText(
-      "\xEF\xBB\xBF" "artist,title,YEAR,Notes\r\n"
+      "\xEF\xBB\xBF"
+      "artist,title,YEAR,Notes\r\n"
       "Bj\xC3\xB6rk,Homog\xC3\xA9nic,1997,\"first line\r\nsecond, line\"\r\n"
       "\r\n"
       "Motorpsycho,Timothy's Monster,1994,\r\n",
@@ -195,11 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "column names such as Artist, Title, Label, Class, Format, Sort Name, Year and Keywords "
                 "(the columns seem to be separated by ';': try --delimiter ';')"},
         BadFile{"Empty", "", "in.csv: error: the file is empty: it needs a header row naming the columns"},
-        BadFile{"Utf16", std::string("\xFF\xFE" "A\0r\0", 6), "in.csv: error: the file is UTF-16 text; save it as UTF-8 CSV"}),
+        BadFile{"Utf16",
+                std::string("\xFF\xFE"
+                            "A\0r\0",
+                            6),
+                "in.csv: error: the file is UTF-16 text; save it as UTF-8 CSV"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST(CsvImport, EveryFaultyFieldIsReportedNotJustTheFirst) {
-  ImportResult result = ImportCsvText("Artist,Year\n" + std::string(41, 'a') + ",1977\nB,12345\nC,1980\n", ImportOptions());
+  ImportResult result =
+      ImportCsvText("Artist,Year\n" + std::string(41, 'a') + ",1977\nB,12345\nC,1980\n", ImportOptions());
   ASSERT_EQ(result.errors.size(), 2u);
   EXPECT_EQ(result.errors[0].line, 2);
   EXPECT_EQ(result.errors[1].line, 3);
@@ -209,13 +215,16 @@ TEST(CsvImport, TruncateAndReplaceCutAndRewriteWithWarnings) {
   ImportOptions options;
   options.truncate = true;
   options.replace = true;
-  ImportResult result = ImportCsvText("Title,Year\n" + std::string(45, 't') + ",1977\n\xE6\x97\xA5\xE6\x9C\xAC \xE9,1\n", options);
+  ImportResult result =
+      ImportCsvText("Title,Year\n" + std::string(45, 't') + ",1977\n\xE6\x97\xA5\xE6\x9C\xAC \xE9,1\n", options);
   ASSERT_TRUE(result.errors.empty()) << Errors(result);
   EXPECT_EQ(Field(result.records[0], FIELD_TITLE), std::string(40, 't'));
   EXPECT_EQ(Field(result.records[1], FIELD_TITLE), "?? ?");
   ASSERT_EQ(result.warnings.size(), 2u);
   EXPECT_EQ(result.warnings[0].text, "Title is 45 characters long; it holds 40: cut to its first 40");
-  EXPECT_EQ(result.warnings[1].text, "3 characters written as '?' (the first: U+65E5 '\xE6\x97\xA5' at character 1 cannot be stored: a collection's text is Windows-1252)");
+  EXPECT_EQ(result.warnings[1].text,
+            "3 characters written as '?' (the first: U+65E5 '\xE6\x97\xA5' at character 1 cannot be stored: a "
+            "collection's text is Windows-1252)");
 }
 
 TEST(CsvImport, RecordLimitCountsTheRecordsAlreadyThere) {

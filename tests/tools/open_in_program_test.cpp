@@ -13,8 +13,7 @@ class ImportedCollection : public ProgramTest {};
 
 TEST_F(ImportedCollection, OpensInTheProgramWithEveryRecord) {
   const std::string target = temp_.file("sheet.sfd");
-  tool_testing::Outcome outcome =
-      tool_testing::RunTool({"import", SONAFILE_FIXTURES "/spreadsheet.csv", "-o", target});
+  tool_testing::Outcome outcome = tool_testing::RunTool({"import", SONAFILE_FIXTURES "/spreadsheet.csv", "-o", target});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.err.find("imported 3 records into '" + target + "'"), std::string::npos) << outcome.err;
 

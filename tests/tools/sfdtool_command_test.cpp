@@ -57,7 +57,8 @@ TEST(SfdtoolCommandLine, HelpAndBadUsage) {
     std::string args;
     for (const auto& a : c.args) args += a + " ";
     EXPECT_EQ(outcome.status, c.status) << args;
-    EXPECT_NE((outcome.out + outcome.err).find(c.says), std::string::npos) << args << "\n" << outcome.out << outcome.err;
+    EXPECT_NE((outcome.out + outcome.err).find(c.says), std::string::npos) << args << "\n"
+                                                                           << outcome.out << outcome.err;
   }
 }
 
@@ -76,11 +77,11 @@ TEST(SfdtoolCheck, TellsWhetherTheProgramLoadsTheFileAndWhichRecordsAreDamaged) 
   WriteRecords(damaged, records);
   outcome = RunTool({"check", damaged});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.out,
-            damaged + ": record 2 (Artist 1, " + std::string(41, 'T') + "): Title has no terminating zero\n" +
-            damaged + ": record 3 (Artist 2, Title): Label holds the control character 0x90 at character 1\n" +
-            damaged + ": record 3 (Artist 2, Title): Keywords holds a line break at character 4\n" +
-            damaged + ": 3 records; Sonafile will load it, but 2 records have damaged fields\n");
+  EXPECT_EQ(outcome.out, damaged + ": record 2 (Artist 1, " + std::string(41, 'T') +
+                             "): Title has no terminating zero\n" + damaged +
+                             ": record 3 (Artist 2, Title): Label holds the control character 0x90 at character 1\n" +
+                             damaged + ": record 3 (Artist 2, Title): Keywords holds a line break at character 4\n" +
+                             damaged + ": 3 records; Sonafile will load it, but 2 records have damaged fields\n");
 }
 
 TEST(SfdtoolCheck, FilesTheProgramRefuses) {
@@ -91,9 +92,11 @@ TEST(SfdtoolCheck, FilesTheProgramRefuses) {
   mkdir(temp.file("folder.sfd").c_str(), 0755);
   mkfifo(temp.file("pipe.sfd").c_str(), 0644);
   const std::vector<UsageCase> cases = {
-      {{"check", temp.file("short.sfd")}, 1,
+      {{"check", temp.file("short.sfd")},
+       1,
        "Sonafile will not load it: File contents not recognized (300 bytes is not a whole number of 256-byte records)"},
-      {{"check", temp.file("big.sfd")}, 1,
+      {{"check", temp.file("big.sfd")},
+       1,
        "Sonafile will not load it: File contents too large to read (1001 records; a collection holds 1000)"},
       {{"check", temp.file("empty.sfd")}, 0, "0 records; Sonafile will load it; no damaged fields"},
       {{"check", temp.file("missing.sfd")}, 1, "cannot open '" + temp.file("missing.sfd") + "': No such file"},
@@ -119,8 +122,11 @@ TEST(SfdtoolExport, WritesCsvToStandardOutputAndWarnsOfFieldsWithoutTheirZero) {
   EXPECT_EQ(outcome.out,
             "Artist,Title,Label,Class,Format,Sort Name,Year,Keywords\r\n"
             "Bj\xC3\xB6rk,Post,,,,,1995,\"a, b\"\r\n"
-            ",,,,,,," + std::string(41, 'k') + "\r\n");
-  EXPECT_EQ(outcome.err, path + ": warning: record 2: Keywords has no terminating zero; exported as the 41 characters its width holds\n");
+            ",,,,,,," +
+                std::string(41, 'k') + "\r\n");
+  EXPECT_EQ(
+      outcome.err,
+      path + ": warning: record 2: Keywords has no terminating zero; exported as the 41 characters its width holds\n");
 }
 
 TEST(SfdtoolImport, ErrorsNameLineAndColumnAndWriteNothing) {
@@ -165,8 +171,10 @@ TEST(SfdtoolRoundTrip, ExportThenImportGivesBackTheSameFile) {
   TempDir temp;
   std::vector<MusicRecord> records;
   for (int i = 0; i < RECORD_LIMIT; ++i)
+    // clang-format off
     records.push_back(MakeRecord({"Bj\xF6rk " + std::to_string(i), i % 3 ? "say \"hi\", twice" : "",
                                   "two\r\nlines", "", "CD", "", "1997", i % 2 ? "caf\xE9 \x80" : "\n"}));
+  // clang-format on
   const std::string original = temp.file("original.sfd");
   WriteRecords(original, records);
   Outcome exported = RunTool({"export", original, "-o", temp.file("all.csv")});
@@ -199,24 +207,29 @@ TEST(SfdtoolImport, AppendFillsTheCollectionUpToTheLimitAndNoFurther) {
   rows(11);
   Outcome refused = RunTool({"import", csv, "-o", target, "--append"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find(csv + ":12: error: too many records: a collection holds 1000 records, and 990 are there already"),
-            std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find(
+                csv + ":12: error: too many records: a collection holds 1000 records, and 990 are there already"),
+            std::string::npos)
+      << refused.err;
   EXPECT_TRUE(tool_testing::SameRecords(ReadRecords(target), Numbered(990)));
 
   rows(10);
   Outcome added = RunTool({"import", csv, "-o", target, "--append"});
   ASSERT_EQ(added.status, 0) << added.err;
-  EXPECT_NE(added.err.find("added 10 records to '" + target + "', which now holds 1000"), std::string::npos) << added.err;
+  EXPECT_NE(added.err.find("added 10 records to '" + target + "', which now holds 1000"), std::string::npos)
+      << added.err;
   std::vector<MusicRecord> full = ReadRecords(target);
   ASSERT_EQ(full.size(), 1000u);
-  EXPECT_TRUE(std::equal(full.begin(), full.begin() + 990, Numbered(990).begin(),
-                         [](const MusicRecord& a, const MusicRecord& b) { return std::memcmp(&a, &b, RECORD_SIZE) == 0; }));
+  EXPECT_TRUE(
+      std::equal(full.begin(), full.begin() + 990, Numbered(990).begin(),
+                 [](const MusicRecord& a, const MusicRecord& b) { return std::memcmp(&a, &b, RECORD_SIZE) == 0; }));
   EXPECT_STREQ(full[999].Artist, "New 9");
 
   rows(1);
   Outcome full_already = RunTool({"import", csv, "-o", target, "--append", "--truncate"});
   EXPECT_EQ(full_already.status, 0);
-  EXPECT_NE(full_already.err.find(csv + ":2: warning: this record and those after it are not imported"), std::string::npos)
+  EXPECT_NE(full_already.err.find(csv + ":2: warning: this record and those after it are not imported"),
+            std::string::npos)
       << full_already.err;
   EXPECT_EQ(ReadRecords(target).size(), 1000u);
 
@@ -224,7 +237,9 @@ TEST(SfdtoolImport, AppendFillsTheCollectionUpToTheLimitAndNoFurther) {
   WriteText(temp.file("odd.sfd"), std::string(300, 'x'));
   Outcome odd = RunTool({"import", csv, "-o", temp.file("odd.sfd"), "--append"});
   EXPECT_EQ(odd.status, 1);
-  EXPECT_NE(odd.err.find("cannot add to '" + temp.file("odd.sfd") + "': File contents not recognized"), std::string::npos) << odd.err;
+  EXPECT_NE(odd.err.find("cannot add to '" + temp.file("odd.sfd") + "': File contents not recognized"),
+            std::string::npos)
+      << odd.err;
   EXPECT_EQ(ReadText(temp.file("odd.sfd")), std::string(300, 'x'));
 }
 

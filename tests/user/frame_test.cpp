@@ -156,7 +156,7 @@ TEST_F(FrameTest, MinimizeMaximizeAndRestoreKeepTheNormalPlacement) {
   EXPECT_FALSE(IsZoomed(w));
   r = RectOf(w);
   EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXICON));
-  EXPECT_LT(r.left, 76);                  // the first place at the bottom left
+  EXPECT_LT(r.left, 76);  // the first place at the bottom left
   EXPECT_GT(r.top, kScreenH - 32 - 40);
   EXPECT_EQ(Sent(w, WM_SIZE).back().wparam, SIZE_MINIMIZED);
   EXPECT_EQ(GetFocus(), 0);
@@ -226,7 +226,9 @@ TEST_F(FrameTest, AltF4ClosesAndAltAloneOpensTheMenuBar) {
   HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
   Run();
   std::vector<std::pair<HWND, WPARAM>> key_menu;
-  user::NonClient().key_menu = [&](HWND h, WPARAM sc, LPARAM lp) { key_menu.emplace_back(h, sc + static_cast<WPARAM>(lp)); };
+  user::NonClient().key_menu = [&](HWND h, WPARAM sc, LPARAM lp) {
+    key_menu.emplace_back(h, sc + static_cast<WPARAM>(lp));
+  };
   host.Key(VK_MENU);
   host.Key(VK_F10);
   Run();

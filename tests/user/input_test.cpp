@@ -31,14 +31,14 @@ TEST_F(InputTest, KeysGoToTheFocusWithTheOldParameterBits) {
   std::vector<Logged> downs = Sent(edit, WM_KEYDOWN);
   ASSERT_EQ(downs.size(), 3u);
   EXPECT_EQ(downs[1].wparam, 'X');
-  EXPECT_EQ(downs[1].lparam & 0xFFFF, 1);           // repeat count
-  EXPECT_EQ(downs[1].lparam & (1L << 30), 0);       // was up before
-  EXPECT_NE(downs[2].lparam & (1L << 30), 0);       // auto-repeat: was down
+  EXPECT_EQ(downs[1].lparam & 0xFFFF, 1);      // repeat count
+  EXPECT_EQ(downs[1].lparam & (1L << 30), 0);  // was up before
+  EXPECT_NE(downs[2].lparam & (1L << 30), 0);  // auto-repeat: was down
   std::vector<Logged> ups = Sent(edit, WM_KEYUP);
   ASSERT_EQ(ups.size(), 2u);
   EXPECT_NE(ups[0].lparam & (1L << 30), 0);
   EXPECT_NE(static_cast<DWORD>(ups[0].lparam) & 0x80000000u, 0u);  // transition
-  EXPECT_LT(shift_state, 0);  // Shift was down while X was handled
+  EXPECT_LT(shift_state, 0);                                       // Shift was down while X was handled
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
   // A key gives no character by itself.
   EXPECT_TRUE(Sent(edit, WM_CHAR).empty());
@@ -76,6 +76,7 @@ TEST_F(InputTest, TypedTextBecomesCharactersAndAltMakesSystemKeys) {
 
 TEST_F(InputTest, HitTestingFindsEveryPartOfTheFrame) {
   HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  // clang-format off
   struct Case {
     int x, y;
     LRESULT hit;
@@ -86,6 +87,7 @@ TEST_F(InputTest, HitTestingFindsEveryPartOfTheFrame) {
       {101, 101, HTTOPLEFT},    {398, 298, HTBOTTOMRIGHT}, {110, 298, HTBOTTOMLEFT},
       {398, 105, HTTOPRIGHT},   {50, 50, HTNOWHERE},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
   // Without a thick frame the border is only a border.
@@ -193,7 +195,8 @@ TEST_F(InputTest, DoubleClicksAreDecidedByTimeDistanceWindowAndClass) {
     host.now += k.gap_ms;
     host.Click(k.x2, k.y2);
     Run();
-    size_t downs = Sent(k.first, WM_LBUTTONDOWN).size() + (k.first != k.second ? Sent(k.second, WM_LBUTTONDOWN).size() : 0);
+    size_t downs =
+        Sent(k.first, WM_LBUTTONDOWN).size() + (k.first != k.second ? Sent(k.second, WM_LBUTTONDOWN).size() : 0);
     size_t dbls = Sent(k.second, WM_LBUTTONDBLCLK).size();
     EXPECT_EQ(dbls, k.dbl ? 1u : 0u) << k.what;
     EXPECT_EQ(downs, k.dbl ? 1u : 2u) << k.what;

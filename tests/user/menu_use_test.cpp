@@ -46,8 +46,8 @@ struct Heard {
   bool operator==(const Heard&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Heard& h) {
-  return os << "{0x" << std::hex << h.message << ", " << std::dec << h.wparam << ", 0x" << std::hex << h.low
-            << ", " << std::dec << h.high << "}";
+  return os << "{0x" << std::hex << h.message << ", " << std::dec << h.wparam << ", 0x" << std::hex << h.low << ", "
+            << std::dec << h.high << "}";
 }
 
 // What the test window heard, and what it saw while the menu loop was idle.
@@ -62,9 +62,7 @@ LRESULT TestWindowProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_INITMENU:
     case WM_INITMENUPOPUP:
     case WM_MENUSELECT:
-    case WM_COMMAND:
-      g_heard.push_back({message, wparam, LOWORD(lparam), HIWORD(lparam)});
-      return 0;
+    case WM_COMMAND: g_heard.push_back({message, wparam, LOWORD(lparam), HIWORD(lparam)}); return 0;
     case WM_SYSCOMMAND:
       // The ones that start a menu are the window manager's way in, not the menu's doing.
       if ((wparam & 0xFFF0) == SC_KEYMENU || (wparam & 0xFFF0) == SC_MOUSEMENU) break;
@@ -78,9 +76,7 @@ LRESULT TestWindowProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
         if (GetKeyState(VK_F1) < 0) g_f1_down_at_idle = true;
       }
       return 0;
-    case WM_KEYDOWN:
-      g_keys_reaching_window.push_back(wparam);
-      return 0;
+    case WM_KEYDOWN: g_keys_reaching_window.push_back(wparam); return 0;
   }
   return DefWindowProc(w, message, wparam, lparam);
 }
@@ -121,8 +117,8 @@ class MenuUse : public ::testing::Test {
     wc.lpszMenuName = "TestMenu";
     wc.lpszClassName = "MenuTestWindow";
     ASSERT_NE(RegisterClass(&wc), 0);
-    window_ = CreateWindow("MenuTestWindow", "Menu test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 420, 300, 0,
-                           0, instance, nullptr);
+    window_ = CreateWindow("MenuTestWindow", "Menu test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 420, 300, 0, 0,
+                           instance, nullptr);
     ASSERT_NE(window_, 0);
     bar_ = GetMenu(window_);
     ASSERT_NE(bar_, 0);
@@ -220,6 +216,7 @@ constexpr WORD kClosed = 0xFFFF;
 
 TEST_F(MenuUse, AcceleratorsSendCommandsOnlyForEnabledItemsAndExactModifiers) {
   const std::vector<Heard> add = {{WM_INITMENU, bar_, 0, 0}, {WM_COMMAND, 310, 0, 1}};
+  // clang-format off
   struct Case {
     const char* what;
     std::function<void(MenuUse&)> keys;
@@ -240,6 +237,7 @@ TEST_F(MenuUse, AcceleratorsSendCommandsOnlyForEnabledItemsAndExactModifiers) {
       {"F3: a command without a menu item is sent", [](MenuUse& t) { t.Key(VK_F3); },
        {{WM_INITMENU, bar_, 0, 0}, {WM_COMMAND, 420, 0, 1}}, {}},
   };
+  // clang-format on
   // Each case's keys go in when the program waits, and are checked when it waits again.
   for (size_t i = 0; i <= std::size(cases); ++i)
     steps_.Add([&, i] {
@@ -331,11 +329,11 @@ TEST_F(MenuUse, TheKeyboardWalksTheBarAndPopupsWithItsMessages) {
   steps_.Add([&] { Key(VK_MENU); });  // Alt alone selects File, nothing opens
   steps_.Add([&] {
     open_while_idle = user::MenuIsOpen() && g_idle_count > 0 && g_idle_window == window_;
-    Key(VK_RIGHT);  // View
-    Key(VK_DOWN);   // opens View on Index
-    Key(VK_DOWN);   // over the separator to Status Bar
-    Key(VK_UP);     // back to Index
-    Key(VK_LEFT);   // File opens at once, on New
+    Key(VK_RIGHT);   // View
+    Key(VK_DOWN);    // opens View on Index
+    Key(VK_DOWN);    // over the separator to Status Bar
+    Key(VK_UP);      // back to Index
+    Key(VK_LEFT);    // File opens at once, on New
     Key(VK_ESCAPE);  // File closes, its title stays selected
   });
   steps_.Add([&] {
@@ -346,6 +344,7 @@ TEST_F(MenuUse, TheKeyboardWalksTheBarAndPopupsWithItsMessages) {
   EXPECT_TRUE(open_while_idle);
   EXPECT_FALSE(user::MenuIsOpen());
   HMENU file = Popup(0), view = Popup(1);
+  // clang-format off
   std::vector<Heard> expected = {
       {WM_INITMENU, bar_, 0, 0},
       {WM_MENUSELECT, file, MF_POPUP, bar_},
@@ -360,6 +359,7 @@ TEST_F(MenuUse, TheKeyboardWalksTheBarAndPopupsWithItsMessages) {
       {WM_MENUSELECT, file, MF_POPUP, bar_},
       {WM_MENUSELECT, 0, kClosed, 0},
   };
+  // clang-format on
   EXPECT_EQ(g_heard, expected);
 }
 
@@ -381,9 +381,9 @@ TEST_F(MenuUse, F10AndAltEachEnterTheBarAndLeaveItAgain) {
 TEST_F(MenuUse, GrayedItemsAreHighlightedButNotChosenAndAMnemonicChooses) {
   HMENU record = Popup(2);
   steps_.Add([&] {
-    AltChord('r');  // Record opens on Add
-    Key(VK_DOWN);         // Delete, grayed
-    Key(VK_RETURN);       // does nothing
+    AltChord('r');   // Record opens on Add
+    Key(VK_DOWN);    // Delete, grayed
+    Key(VK_RETURN);  // does nothing
   });
   steps_.Add([&] {
     EXPECT_TRUE(user::MenuIsOpen());

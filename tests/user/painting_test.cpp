@@ -78,17 +78,20 @@ TEST_F(PaintTest, OpaqueTextOverTheErasedBackgroundCoversWhateverWasDrawnThereFi
     std::function<void(HDC)> first;
   } cases[] = {
       {"nothing", [](HDC) {}},
-      {"a box through the paint's own DC", [&](HDC dc) {
+      {"a box through the paint's own DC",
+       [&](HDC dc) {
          RECT box{10, 15, 60, 45};
          FillRect(dc, &box, red);
        }},
-      {"a box through another DC", [&](HDC) {
+      {"a box through another DC",
+       [&](HDC) {
          HDC other = GetDC(w);
          RECT box{10, 15, 60, 45};
          FillRect(other, &box, red);
          ReleaseDC(w, other);
        }},
-      {"text that runs on into the cell", [](HDC dc) {
+      {"text that runs on into the cell",
+       [](HDC dc) {
          SetTextColor(dc, RGB(255, 0, 0));
          TextOut(dc, 0, 20, "WWWWWWWW", 8);
        }},
@@ -255,7 +258,8 @@ TEST_F(PaintTest, ScrollWindowCopiesEachPixelFromItsSourceInEveryDirection) {
   // A wide cover, and a thin one narrower than the moves, so that a row holds pieces whose
   // sources lie under their neighbours' destinations.
   const gfx::Rect covers[] = {{60, 30, 90, 55}, {40, 70, 43, 95}};
-  for (const gfx::Rect& cover : covers) Make(WS_POPUP | WS_VISIBLE, cover.left, cover.top, cover.width(), cover.height());
+  for (const gfx::Rect& cover : covers)
+    Make(WS_POPUP | WS_VISIBLE, cover.left, cover.top, cover.width(), cover.height());
   auto covered = [&](int x, int y) { return covers[0].contains(x, y) || covers[1].contains(x, y); };
   Run();
   auto pattern = [](int x, int y) { return gfx::PixelFromColorref(RGB(x * 2 + 1, y * 2 + 1, 50)); };
@@ -324,7 +328,7 @@ TEST_F(PaintTest, AMovedWindowTakesItsPixelsAlongAndPaintsOnlyWhatWasHidden) {
   ClearLog();
   MoveWindow(w, 150, 120, 100, 100, TRUE);
   Run();
-  EXPECT_EQ(PaintsOf(log, w), 0);          // everything it showed came along
+  EXPECT_EQ(PaintsOf(log, w), 0);         // everything it showed came along
   EXPECT_EQ(Pixel(165, 135), 0xFF0000u);  // the dot, moved
   EXPECT_EQ(Pixel(115, 115), gfx::PixelFromColorref(GetSysColor(COLOR_BACKGROUND)));
 
@@ -348,9 +352,9 @@ TEST_F(PaintTest, FramesFollowTheOldLookAndTheActiveCaptionColour) {
   EXPECT_EQ(Pixel(0, 100), 0u);
   EXPECT_EQ(Pixel(2, 100), gfx::PixelFromColorref(GetSysColor(COLOR_ACTIVEBORDER)));
   EXPECT_EQ(Pixel(150, 6), navy);
-  EXPECT_EQ(Pixel(8, 6), grey);  // the system menu box
+  EXPECT_EQ(Pixel(8, 6), grey);            // the system menu box
   EXPECT_EQ(Pixel(300 - 4 - 3, 6), grey);  // the maximize button
-  EXPECT_EQ(Pixel(150, 4 + 19), 0u);  // the line under the caption
+  EXPECT_EQ(Pixel(150, 4 + 19), 0u);       // the line under the caption
   EXPECT_EQ(Pixel(150, 100), kWhite);
 
   HWND front = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 320, 0, 300, 200, 0, 0, "Front");

@@ -20,10 +20,10 @@ using LifecycleTest = UserTest;
 TEST_F(LifecycleTest, CreationSendsItsMessagesInOrder) {
   HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, 300, 200, 0, 0, "Main");
   ASSERT_TRUE(IsWindow(main));
-  std::vector<UINT> order = Only(MessagesOf(main), {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE,
-                                                    WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS});
-  std::vector<UINT> expected{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE,
-                             WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS};
+  std::vector<UINT> order = Only(MessagesOf(main), {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE,
+                                                    WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS});
+  std::vector<UINT> expected{WM_GETMINMAXINFO, WM_NCCREATE,   WM_NCCALCSIZE, WM_CREATE,  WM_SIZE,
+                             WM_MOVE,          WM_SHOWWINDOW, WM_ACTIVATE,   WM_SETFOCUS};
   EXPECT_EQ(order, expected);
 
   // WM_SIZE carries the client size: the frame (4), the caption (20) are outside it.
@@ -84,7 +84,7 @@ TEST_F(LifecycleTest, DestroyGoesThroughOwnedWindowsThenParentThenChildren) {
   for (const Logged& l : log)
     if (l.message == WM_DESTROY || l.message == WM_NCDESTROY) order.emplace_back(l.hwnd, l.message);
   std::vector<std::pair<HWND, UINT>> expected{
-      {popup, WM_DESTROY}, {popup, WM_NCDESTROY}, {main, WM_DESTROY}, {b, WM_DESTROY}, {b, WM_NCDESTROY},
+      {popup, WM_DESTROY}, {popup, WM_NCDESTROY}, {main, WM_DESTROY}, {b, WM_DESTROY},   {b, WM_NCDESTROY},
       {a, WM_DESTROY},     {a1, WM_DESTROY},      {a1, WM_NCDESTROY}, {a, WM_NCDESTROY}, {main, WM_NCDESTROY}};
   EXPECT_EQ(order, expected);
   for (HWND h : {main, a, b, a1, popup}) EXPECT_FALSE(IsWindow(h));
@@ -193,7 +193,7 @@ TEST_F(LifecycleTest, WindowWordsPropertiesAndClassesAreBounded) {
   wc.cbClsExtra = 2;
   wc.lpszClassName = "Extra";
   ASSERT_NE(RegisterClass(&wc), 0);
-  EXPECT_EQ(RegisterClass(&wc), 0);  // once per instance
+  EXPECT_EQ(RegisterClass(&wc), 0);                                                      // once per instance
   HWND w = CreateWindow("extra", "", WS_POPUP, 0, 0, 10, 10, 0, 0, kInstance, nullptr);  // any case
   ASSERT_TRUE(w);
   EXPECT_EQ(SetWindowLong(w, 2, 0x11223344), 0);
@@ -222,8 +222,10 @@ TEST_F(LifecycleTest, WindowWordsPropertiesAndClassesAreBounded) {
 }
 
 TEST_F(LifecycleTest, DefaultPlacementCascadesAndTextRoundTrips) {
-  HWND a = CreateWindow("Logged", "A", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, kInstance, nullptr);
-  HWND b = CreateWindow("Logged", "B", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, kInstance, nullptr);
+  HWND a =
+      CreateWindow("Logged", "A", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, kInstance, nullptr);
+  HWND b =
+      CreateWindow("Logged", "B", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, kInstance, nullptr);
   RECT ra, rb;
   GetWindowRect(a, &ra);
   GetWindowRect(b, &rb);
@@ -246,14 +248,17 @@ TEST_F(LifecycleTest, DefaultPlacementCascadesAndTextRoundTrips) {
 // Whatever numbers a program asks for, the window's edges are held to the 16-bit range, so that
 // no edge, size or screen position can overflow (the sanitizer build would stop on one).
 TEST_F(LifecycleTest, HugeCoordinatesAreHeldToTheSixteenBitRange) {
+  // clang-format off
   struct Case {
     int x, y, cx, cy;
   } const cases[] = {
       {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
       {INT_MAX, 0, 100, 100},               {-100, -100, INT_MAX, INT_MAX},
   };
+  // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.cx) + " " + std::to_string(c.cy));
+    SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.cx) + " " +
+                 std::to_string(c.cy));
     for (bool created : {false, true}) {
       HWND w = created ? Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.x, c.y, c.cx, c.cy)
                        : Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);

@@ -15,9 +15,9 @@ std::vector<RecordProblem> FindRecordProblems(const MusicRecord* records, size_t
       for (int k = 0; k < length; ++k) {
         unsigned char c = static_cast<unsigned char>(text[k]);
         if (!IsAnsiControl(c)) continue;
-        problems.push_back({i + 1, f,
-                            std::string(FieldNames[f]) + " holds " + DescribeControl(c) +
-                                " at character " + std::to_string(k + 1)});
+        problems.push_back(
+            {i + 1, f,
+             std::string(FieldNames[f]) + " holds " + DescribeControl(c) + " at character " + std::to_string(k + 1)});
         break;  // one control per field is enough to find it
       }
     }

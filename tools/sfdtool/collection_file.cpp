@@ -12,8 +12,8 @@ std::string RefusalText(DatabaseSizeVerdict verdict, uint64_t size) {
   std::string message = DatabaseSizeMessage(verdict);
   if (!message.empty() && message[0] == '\n') message.erase(0, 1);
   if (verdict == DB_SIZE_NOT_RECORDS)
-    return message + " (" + std::to_string(size) + " bytes is not a whole number of " +
-           std::to_string(RECORD_SIZE) + "-byte records)";
+    return message + " (" + std::to_string(size) + " bytes is not a whole number of " + std::to_string(RECORD_SIZE) +
+           "-byte records)";
   if (verdict == DB_SIZE_TOO_MANY)
     return message + " (" + std::to_string(size / RECORD_SIZE) + " records; a collection holds " +
            std::to_string(RECORD_LIMIT) + ")";
@@ -63,9 +63,8 @@ CollectionRead ReadCollection(const std::string& path) {
   if (got != want) {
     // The same numbers the program would show; the file changed or could not be read.
     result.records.clear();
-    result.error = "error reading '" + path + "': file size " + std::to_string(result.size) +
-                   ", bytes read " + std::to_string(got) +
-                   (read_errno ? std::string(" (") + std::strerror(read_errno) + ")" : "");
+    result.error = "error reading '" + path + "': file size " + std::to_string(result.size) + ", bytes read " +
+                   std::to_string(got) + (read_errno ? std::string(" (") + std::strerror(read_errno) + ")" : "");
     return result;
   }
   result.opened = true;

@@ -10,11 +10,11 @@
 namespace sfdtool {
 
 struct CollectionRead {
-  bool opened = false;                            // the file could be opened and read
-  std::string error;                              // why not, or why the program refuses it
-  uint64_t size = 0;                              // its size in bytes
-  DatabaseSizeVerdict verdict = DB_SIZE_OK;       // the program's size rules
-  std::vector<MusicRecord> records;               // only when opened and the verdict is OK
+  bool opened = false;                       // the file could be opened and read
+  std::string error;                         // why not, or why the program refuses it
+  uint64_t size = 0;                         // its size in bytes
+  DatabaseSizeVerdict verdict = DB_SIZE_OK;  // the program's size rules
+  std::vector<MusicRecord> records;          // only when opened and the verdict is OK
 };
 
 // Opens only a regular file (a FIFO or device could block or never end), judges its size by

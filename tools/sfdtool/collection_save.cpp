@@ -12,8 +12,7 @@ namespace sfdtool {
 namespace {
 
 // The program's safe save works on the platform's DOS-form names; the user gave a host path.
-bool SaveThrough(const std::string& path, const void* data, size_t size, bool records,
-                 std::string* error) {
+bool SaveThrough(const std::string& path, const void* data, size_t size, bool records, std::string* error) {
   AnsiText ansi;
   if (!Utf8ToAnsi(path, false, &ansi)) {
     *error = "cannot write '" + path + "': Sonafile's file names hold only Windows-1252 characters";
@@ -29,10 +28,9 @@ bool SaveThrough(const std::string& path, const void* data, size_t size, bool re
   char host[4 * OFS_MAXPATHNAME];
   std::error_code ec;
   std::filesystem::path wanted = std::filesystem::absolute(path, ec).lexically_normal();
-  if (!GetHostPathName(dos.c_str(), host, sizeof host) ||
-      std::filesystem::path(host).lexically_normal() != wanted) {
-    *error = "cannot write '" + path + "': Sonafile's file names do not tell it from '" +
-             std::string(host) + "' (they ignore case)";
+  if (!GetHostPathName(dos.c_str(), host, sizeof host) || std::filesystem::path(host).lexically_normal() != wanted) {
+    *error = "cannot write '" + path + "': Sonafile's file names do not tell it from '" + std::string(host) +
+             "' (they ignore case)";
     return false;
   }
   SAVERESULT result;
@@ -48,19 +46,14 @@ bool SaveThrough(const std::string& path, const void* data, size_t size, bool re
   if (saved) return true;
   if (result.Failure == SAVE_NOT_OPENED) {
     switch (result.DosError) {
-      case 3:
-        *error = "cannot write '" + path + "': its folder does not exist";
-        break;
+      case 3: *error = "cannot write '" + path + "': its folder does not exist"; break;
       case 5:
-        *error = "cannot write '" + path + "': it is read-only, a folder or no plain file, or its "
+        *error = "cannot write '" + path +
+                 "': it is read-only, a folder or no plain file, or its "
                  "folder takes no new file";
         break;
-      case 206:
-        *error = "cannot write '" + path + "': the name is too long";
-        break;
-      default:
-        *error = "cannot write '" + path + "' (error " + std::to_string(result.DosError) + ")";
-        break;
+      case 206: *error = "cannot write '" + path + "': the name is too long"; break;
+      default: *error = "cannot write '" + path + "' (error " + std::to_string(result.DosError) + ")"; break;
     }
     return false;
   }
@@ -80,8 +73,7 @@ bool SaveBytes(const std::string& path, const std::string& bytes, std::string* e
   return SaveThrough(path, bytes.data(), bytes.size(), false, error);
 }
 
-bool SaveCollection(const std::string& path, const std::vector<MusicRecord>& records,
-                    std::string* error) {
+bool SaveCollection(const std::string& path, const std::vector<MusicRecord>& records, std::string* error) {
   if (records.size() > RECORD_LIMIT) {
     *error = "cannot write '" + path + "': more than " + std::to_string(RECORD_LIMIT) + " records";
     return false;

@@ -12,7 +12,6 @@ namespace sfdtool {
 bool SaveBytes(const std::string& path, const std::string& bytes, std::string* error);
 
 // The records as a collection file, written as the program saves one.
-bool SaveCollection(const std::string& path, const std::vector<MusicRecord>& records,
-                    std::string* error);
+bool SaveCollection(const std::string& path, const std::vector<MusicRecord>& records, std::string* error);
 
 }  // namespace sfdtool

@@ -82,8 +82,7 @@ struct CommandLine {
   char delimiter = ',';
 };
 
-enum Option { OPT_OUTPUT = 1, OPT_FORCE = 2, OPT_APPEND = 4, OPT_TRUNCATE = 8, OPT_REPLACE = 16,
-              OPT_DELIMITER = 32 };
+enum Option { OPT_OUTPUT = 1, OPT_FORCE = 2, OPT_APPEND = 4, OPT_TRUNCATE = 8, OPT_REPLACE = 16, OPT_DELIMITER = 32 };
 
 class Tool {
  public:
@@ -103,8 +102,7 @@ class Tool {
   void Note(const std::string& text) { std::fprintf(err_, "sfdtool: %s\n", text.c_str()); }
 
   // Reads the options a command allows; returns false (having said why) on anything else.
-  bool Parse(const std::string& command, int allowed, int argc, char** argv, CommandLine* line,
-             int* status) {
+  bool Parse(const std::string& command, int allowed, int argc, char** argv, CommandLine* line, int* status) {
     bool options_end = false;
     for (int i = 2; i < argc; ++i) {
       std::string arg = argv[i];
@@ -148,8 +146,10 @@ class Tool {
           *status = Usage(command, "'--delimiter' needs a character");
           return false;
         }
-        if (name == "tab" || name == "\\t" || name == "\t") line->delimiter = '\t';
-        else if (name.size() == 1 && name != "\"" && name != "\r" && name != "\n") line->delimiter = name[0];
+        if (name == "tab" || name == "\\t" || name == "\t")
+          line->delimiter = '\t';
+        else if (name.size() == 1 && name != "\"" && name != "\r" && name != "\n")
+          line->delimiter = name[0];
         else {
           *status = Usage(command, "the delimiter must be one character (or 'tab'), not '" + name + "'");
           return false;
@@ -181,15 +181,14 @@ class Tool {
     if (!Parse("export", OPT_OUTPUT | OPT_FORCE, argc, argv, &line, &status)) return status;
     if (line.help) return Help(kExportHelp);
     if (line.positional.size() != 1)
-      return Usage("export", line.positional.empty() ? "export needs the collection to read"
-                                                     : "export reads one collection");
+      return Usage("export",
+                   line.positional.empty() ? "export needs the collection to read" : "export reads one collection");
     const std::string& source = line.positional[0];
     if (line.has_output && PathExists(line.output) && !line.force)
       return Fail("'" + line.output + "' exists; --force replaces it");
     CollectionRead read = ReadCollection(source);
     if (!read.opened) return Fail(read.error);
-    if (read.verdict != DB_SIZE_OK)
-      return Fail("'" + source + "' is no collection Sonafile will load: " + read.error);
+    if (read.verdict != DB_SIZE_OK) return Fail("'" + source + "' is no collection Sonafile will load: " + read.error);
     std::vector<std::string> notes;
     std::string csv = CollectionToCsv(read.records.data(), read.records.size(), &notes);
     for (const auto& note : notes) std::fprintf(err_, "%s: warning: %s\n", source.c_str(), note.c_str());
@@ -211,8 +210,8 @@ class Tool {
     if (!Parse("import", allowed, argc, argv, &line, &status)) return status;
     if (line.help) return Help(kImportHelp);
     if (line.positional.size() != 1)
-      return Usage("import", line.positional.empty() ? "import needs the CSV file to read"
-                                                     : "import reads one CSV file");
+      return Usage("import",
+                   line.positional.empty() ? "import needs the CSV file to read" : "import reads one CSV file");
     if (!line.has_output) return Usage("import", "import needs '-o COLLECTION.SFD', the file to write");
     if (line.append && line.force)
       return Usage("import", "--append adds to the file and --force replaces it: choose one");
@@ -226,8 +225,7 @@ class Tool {
     if (exists && line.append) {
       CollectionRead read = ReadCollection(target);
       if (!read.opened) return Fail(read.error);
-      if (read.verdict != DB_SIZE_OK)
-        return Fail("cannot add to '" + target + "': " + read.error);
+      if (read.verdict != DB_SIZE_OK) return Fail("cannot add to '" + target + "': " + read.error);
       records = std::move(read.records);
     }
 
@@ -262,8 +260,9 @@ class Tool {
     ImportResult result = import.Finish();
 
     if (result.catalogue && result.errors.empty())
-      Note(shown + ": read as an online catalogue's export (Artist, Title, Label, Format; the "
-                   "Year from Released)");
+      Note(shown +
+           ": read as an online catalogue's export (Artist, Title, Label, Format; the "
+           "Year from Released)");
     Show(shown, "warning", result.warnings);
     Show(shown, "error", result.errors);
     if (!result.errors.empty()) return Fail("nothing written to '" + target + "'");
@@ -285,8 +284,8 @@ class Tool {
     if (!Parse("check", 0, argc, argv, &line, &status)) return status;
     if (line.help) return Help(kCheckHelp);
     if (line.positional.size() != 1)
-      return Usage("check", line.positional.empty() ? "check needs the collection to look at"
-                                                    : "check looks at one collection");
+      return Usage("check",
+                   line.positional.empty() ? "check needs the collection to look at" : "check looks at one collection");
     const std::string& source = line.positional[0];
     CollectionRead read = ReadCollection(source);
     if (!read.opened) return Fail(read.error);
@@ -309,8 +308,8 @@ class Tool {
     if (problems.empty())
       summary += "; no damaged fields";
     else
-      summary += ", but " + std::to_string(damaged) + (damaged == 1 ? " record has" : " records have") +
-                 " damaged fields";
+      summary +=
+          ", but " + std::to_string(damaged) + (damaged == 1 ? " record has" : " records have") + " damaged fields";
     std::fprintf(out_, "%s: %s\n", source.c_str(), summary.c_str());
     return problems.empty() ? EXIT_DONE : EXIT_FAILED;
   }

@@ -6,9 +6,9 @@
 namespace sfdtool {
 
 enum ExitStatus {
-  EXIT_DONE = 0,       // done; for check: the file is clean
-  EXIT_FAILED = 1,     // the work could not be done, or check found a problem; nothing written
-  EXIT_USAGE = 2,      // the command line was wrong
+  EXIT_DONE = 0,    // done; for check: the file is clean
+  EXIT_FAILED = 1,  // the work could not be done, or check found a problem; nothing written
+  EXIT_USAGE = 2,   // the command line was wrong
 };
 
 // Runs one command line. Messages go to err; export writes to out when no file is named.

@@ -29,8 +29,7 @@ void AppendField(std::string& out, const std::string& text) {
 
 }  // namespace
 
-std::string CollectionToCsv(const MusicRecord* records, size_t count,
-                            std::vector<std::string>* notes) {
+std::string CollectionToCsv(const MusicRecord* records, size_t count, std::vector<std::string>* notes) {
   std::string out;
   out.reserve(80 + count * 120);
   for (int f = 0; f < FIELD_COUNT; ++f) {

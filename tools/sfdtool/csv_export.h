@@ -11,7 +11,6 @@ namespace sfdtool {
 
 // Field text is read within its width, so a field without its terminating zero is exported as
 // the bytes its width holds; each such field adds a line to notes (when given).
-std::string CollectionToCsv(const MusicRecord* records, size_t count,
-                            std::vector<std::string>* notes);
+std::string CollectionToCsv(const MusicRecord* records, size_t count, std::vector<std::string>* notes);
 
 }  // namespace sfdtool

@@ -59,8 +59,7 @@ std::string YearOfDate(const std::string& text) {
   int run = 0;
   for (size_t k = 0; k < text.size(); ++k) {
     run = (text[k] >= '0' && text[k] <= '9') ? run + 1 : 0;
-    if (run == 4 && (k + 1 == text.size() || text[k + 1] < '0' || text[k + 1] > '9'))
-      return text.substr(k - 3, 4);
+    if (run == 4 && (k + 1 == text.size() || text[k + 1] < '0' || text[k + 1] > '9')) return text.substr(k - 3, 4);
   }
   return text;
 }
@@ -128,14 +127,14 @@ struct CsvImport::State {
       int& chosen = result.column_for_field[field];
       if (chosen && rank >= rank_of_field[field]) {
         Warning(row.line, static_cast<int>(c + 1),
-                "not imported: " + std::string(FieldNames[field]) + " comes from column " +
-                    std::to_string(chosen) + " " + Quoted(column_names[chosen - 1]));
+                "not imported: " + std::string(FieldNames[field]) + " comes from column " + std::to_string(chosen) +
+                    " " + Quoted(column_names[chosen - 1]));
         continue;
       }
       if (chosen)
         Warning(row.line, chosen,
-                "not imported: " + std::string(FieldNames[field]) + " comes from column " +
-                    std::to_string(c + 1) + " " + Quoted(column_names[c]));
+                "not imported: " + std::string(FieldNames[field]) + " comes from column " + std::to_string(c + 1) +
+                    " " + Quoted(column_names[c]));
       chosen = static_cast<int>(c + 1);
       rank_of_field[field] = rank;
       date_column[field] = IsDateColumn(normal[c]);
@@ -179,22 +178,21 @@ struct CsvImport::State {
     size_t room = options.existing < RECORD_LIMIT ? RECORD_LIMIT - options.existing : 0;
     if (result.records.size() >= room) {
       std::string limit = "a collection holds " + std::to_string(RECORD_LIMIT) + " records";
-      if (options.existing)
-        limit += ", and " + std::to_string(options.existing) + " are there already";
+      if (options.existing) limit += ", and " + std::to_string(options.existing) + " are there already";
       if (options.truncate)
         Warning(row.line, 0, "this record and those after it are not imported: " + limit);
       else
-        Error(row.line, 0, "too many records: " + limit + " (--truncate imports the first " +
-                               std::to_string(room) + ")");
+        Error(row.line, 0,
+              "too many records: " + limit + " (--truncate imports the first " + std::to_string(room) + ")");
       return false;
     }
     MusicRecord record;
     std::memset(&record, 0, sizeof record);
     result.records.push_back(record);
     if (row.fields.size() != columns) {
-      Error(row.line, 0, "the row has " + std::to_string(row.fields.size()) + " field" +
-                             (row.fields.size() == 1 ? "" : "s") + " where the header has " +
-                             std::to_string(columns));
+      Error(row.line, 0,
+            "the row has " + std::to_string(row.fields.size()) + " field" + (row.fields.size() == 1 ? "" : "s") +
+                " where the header has " + std::to_string(columns));
       return true;
     }
     // In the order of the columns, so that the messages follow the file.
@@ -236,8 +234,7 @@ struct CsvImport::State {
         break;
       }
     }
-    std::memcpy(reinterpret_cast<char*>(record) + FieldLayout[f].Offset, ansi.text.data(),
-                ansi.text.size());
+    std::memcpy(reinterpret_cast<char*>(record) + FieldLayout[f].Offset, ansi.text.data(), ansi.text.size());
   }
 
   static std::string FaultText(const AnsiText& ansi) {
@@ -249,12 +246,9 @@ struct CsvImport::State {
         return std::string("the byte ") + byte + at + " is not UTF-8 text";
       }
       case TextFault::kNotInAnsi:
-        return DescribeCharacter(ansi.fault_char) + at +
-               " cannot be stored: a collection's text is Windows-1252";
-      case TextFault::kZero:
-        return "a zero character" + at + " cannot be stored: it would end the text";
-      case TextFault::kNone:
-        break;
+        return DescribeCharacter(ansi.fault_char) + at + " cannot be stored: a collection's text is Windows-1252";
+      case TextFault::kZero: return "a zero character" + at + " cannot be stored: it would end the text";
+      case TextFault::kNone: break;
     }
     return "";
   }

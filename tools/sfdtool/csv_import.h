@@ -13,9 +13,9 @@ namespace sfdtool {
 
 struct ImportOptions {
   char delimiter = ',';
-  bool truncate = false;       // cut over-long fields, and stop at the record limit, with warnings
-  bool replace = false;        // write characters a collection cannot store as '?', with warnings
-  size_t existing = 0;         // records already in the collection appended to
+  bool truncate = false;  // cut over-long fields, and stop at the record limit, with warnings
+  bool replace = false;   // write characters a collection cannot store as '?', with warnings
+  size_t existing = 0;    // records already in the collection appended to
 };
 
 // A message about the file: line and column (both from 1) when it concerns one place.
@@ -30,8 +30,8 @@ struct ImportResult {
   std::vector<MusicRecord> records;  // to be written only when errors is empty
   std::vector<Diagnostic> errors;
   std::vector<Diagnostic> warnings;
-  bool catalogue = false;            // the header is an online catalogue's export
-  int column_for_field[FIELD_COUNT]; // the column each field comes from, from 1; 0 for none
+  bool catalogue = false;             // the header is an online catalogue's export
+  int column_for_field[FIELD_COUNT];  // the column each field comes from, from 1; 0 for none
 };
 
 class CsvImport {
@@ -53,7 +53,6 @@ class CsvImport {
 ImportResult ImportCsvText(std::string_view text, const ImportOptions& options);
 
 // "FILE:12: error: column 3 (Title): ..." for the command line; kind is "error" or "warning".
-std::string FormatDiagnostic(const std::string& source, const char* kind,
-                             const Diagnostic& diagnostic);
+std::string FormatDiagnostic(const std::string& source, const char* kind, const Diagnostic& diagnostic);
 
 }  // namespace sfdtool

@@ -14,8 +14,10 @@ int NoSpaces(unsigned char) { return 0; }
 long LineBreaks(const char* text, size_t size) {
   long breaks = 0;
   for (size_t k = 0; k < size; ++k) {
-    if (text[k] == '\n') breaks++;
-    else if (text[k] == '\r' && (k + 1 == size || text[k + 1] != '\n')) breaks++;
+    if (text[k] == '\n')
+      breaks++;
+    else if (text[k] == '\r' && (k + 1 == size || text[k + 1] != '\n'))
+      breaks++;
   }
   return breaks;
 }
@@ -29,8 +31,7 @@ struct CsvCallbacks {
   static void Row(int, void* reader) { static_cast<CsvReader*>(reader)->EndRow(); }
 };
 
-CsvReader::CsvReader(char delimiter, RowHandler on_row)
-    : parser_(new csv_parser), on_row_(std::move(on_row)) {
+CsvReader::CsvReader(char delimiter, RowHandler on_row) : parser_(new csv_parser), on_row_(std::move(on_row)) {
   csv_init(parser_, CSV_STRICT | CSV_STRICT_FINI);
   csv_set_space_func(parser_, NoSpaces);
   csv_set_delim(parser_, static_cast<unsigned char>(delimiter));

@@ -56,13 +56,13 @@ class CsvReader {
   csv_parser* parser_;
   RowHandler on_row_;
   CsvRow row_;
-  long line_ = 1;          // the line the piece being parsed lies on
+  long line_ = 1;             // the line the piece being parsed lies on
   bool row_pending_ = false;  // a row has begun and not yet ended
   bool last_was_cr_ = false;  // a CR ended the last piece: an LF next belongs to it
   bool stopped_ = false;
   bool has_error_ = false;
   CsvSyntaxError error_;
-  std::string carry_;      // a piece not yet ended by a line break
+  std::string carry_;  // a piece not yet ended by a line break
 };
 
 }  // namespace sfdtool

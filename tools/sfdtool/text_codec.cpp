@@ -8,9 +8,7 @@ namespace sfdtool {
 
 namespace {
 
-bool IsUndefinedAnsi(unsigned char c) {
-  return c >= 0x80 && c < 0xA0 && kernel::Cp1252ToUnicode(c) == 0;
-}
+bool IsUndefinedAnsi(unsigned char c) { return c >= 0x80 && c < 0xA0 && kernel::Cp1252ToUnicode(c) == 0; }
 
 }  // namespace
 
@@ -75,14 +73,10 @@ std::string DescribeCharacter(char32_t c) {
 
 std::string DescribeControl(unsigned char c) {
   switch (c) {
-    case '\n':
-      return "a line break";
-    case '\r':
-      return "a carriage return";
-    case '\t':
-      return "a tab";
-    default:
-      break;
+    case '\n': return "a line break";
+    case '\r': return "a carriage return";
+    case '\t': return "a tab";
+    default: break;
   }
   char code[32];
   std::snprintf(code, sizeof code, "the control character 0x%02X", c);

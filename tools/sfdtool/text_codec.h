@@ -15,12 +15,12 @@ void AppendAnsiAsUtf8(std::string& out, const char* text, size_t length);
 enum class TextFault { kNone, kBadUtf8, kNotInAnsi, kZero };
 
 struct AnsiText {
-  std::string text;                     // Windows-1252
-  size_t characters = 0;                // characters read, replaced ones included
-  TextFault fault = TextFault::kNone;   // the first fault met
-  size_t fault_at = 0;                  // its place, in characters from 1
-  char32_t fault_char = 0;              // the character (kNotInAnsi) or the bad byte (kBadUtf8)
-  int replaced = 0;                     // characters written as '?'
+  std::string text;                    // Windows-1252
+  size_t characters = 0;               // characters read, replaced ones included
+  TextFault fault = TextFault::kNone;  // the first fault met
+  size_t fault_at = 0;                 // its place, in characters from 1
+  char32_t fault_char = 0;             // the character (kNotInAnsi) or the bad byte (kBadUtf8)
+  int replaced = 0;                    // characters written as '?'
 };
 
 // Converts UTF-8 to Windows-1252. Without replace it stops at the first fault and returns false;

@@ -11,7 +11,7 @@ namespace {
 struct ButtonState {
   HFONT font = 0;
   int check = BST_UNCHECKED;
-  bool pushed = false;    // drawn pressed
+  bool pushed = false;  // drawn pressed
   bool focused = false;
   bool tracking = false;  // the left mouse button went down on it and is still held
   bool space = false;     // Space went down on it and is still held
@@ -25,8 +25,12 @@ user::PerWindow<ButtonState>& Buttons() {
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
 int TypeOf(DWORD style) { return static_cast<int>(style & 0x0F); }
 
-bool IsPushType(int type) { return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_USERBUTTON || type == BS_OWNERDRAW; }
-bool IsCheckType(int type) { return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE; }
+bool IsPushType(int type) {
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_USERBUTTON || type == BS_OWNERDRAW;
+}
+bool IsCheckType(int type) {
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+}
 bool IsRadioType(int type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 bool IsThreeState(int type) { return type == BS_3STATE || type == BS_AUTO3STATE; }
 
@@ -167,7 +171,8 @@ const char* const kRadioRows[] = {
 constexpr int kRadioSize = 12;
 constexpr int kCheckSize = 13;
 
-void PaintCheckOrRadio(HWND window, HDC dc, const RECT& rc, const ButtonState& state, DWORD style, const std::string& text) {
+void PaintCheckOrRadio(HWND window, HDC dc, const RECT& rc, const ButtonState& state, DWORD style,
+                       const std::string& text) {
   int type = TypeOf(style);
   bool radio = IsRadioType(type);
   bool left_text = (style & BS_LEFTTEXT) != 0;
@@ -358,7 +363,8 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case BM_GETSTATE:
-      return (IsPushType(type) ? 0 : state->check) | (state->pushed ? BST_PUSHED : 0) | (state->focused ? BST_FOCUS : 0);
+      return (IsPushType(type) ? 0 : state->check) | (state->pushed ? BST_PUSHED : 0) |
+             (state->focused ? BST_FOCUS : 0);
     case BM_SETSTATE: {
       bool pushed = wparam != 0;
       if (pushed != state->pushed) {
@@ -384,9 +390,6 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void RegisterButtonClass() {
-  user::RegisterPlatformClass(kButtonClass, ButtonProc, 0, IDC_ARROW, 0);
-}
-
+void RegisterButtonClass() { user::RegisterPlatformClass(kButtonClass, ButtonProc, 0, IDC_ARROW, 0); }
 
 }  // namespace user::controls

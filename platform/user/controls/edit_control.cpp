@@ -139,8 +139,10 @@ void TextChanged(HWND window) {
 std::string ApplyCase(DWORD style, std::string text) {
   for (char& c : text) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (style & ES_UPPERCASE) c = static_cast<char>(kernel::AnsiToUpperChar(u));
-    else if (style & ES_LOWERCASE) c = static_cast<char>(kernel::AnsiToLowerChar(u));
+    if (style & ES_UPPERCASE)
+      c = static_cast<char>(kernel::AnsiToUpperChar(u));
+    else if (style & ES_LOWERCASE)
+      c = static_cast<char>(kernel::AnsiToLowerChar(u));
   }
   return text;
 }
@@ -184,7 +186,8 @@ bool ReplaceSelection(HWND window, const std::string& typed) {
     int w = 0;
     size_t fits = 0;
     while (fits < insert.size()) {
-      int cw = s->widths[s->password ? static_cast<unsigned char>(s->password) : static_cast<unsigned char>(insert[fits])];
+      int cw =
+          s->widths[s->password ? static_cast<unsigned char>(s->password) : static_cast<unsigned char>(insert[fits])];
       if (kept + w + cw > available) break;
       w += cw;
       ++fits;
@@ -322,25 +325,35 @@ bool KeyDown(HWND window, EditState& s, WPARAM vk) {
   bool ctrl = GetKeyState(VK_CONTROL) < 0;
   switch (vk) {
     case VK_LEFT:
-      if (ctrl) MoveCaret(window, s, WordLeft(s, s.caret), shift);
-      else if (!shift && s.caret != s.anchor) MoveCaret(window, s, SelStart(s), false);
-      else MoveCaret(window, s, s.caret > 0 ? s.caret - 1 : 0, shift);
+      if (ctrl)
+        MoveCaret(window, s, WordLeft(s, s.caret), shift);
+      else if (!shift && s.caret != s.anchor)
+        MoveCaret(window, s, SelStart(s), false);
+      else
+        MoveCaret(window, s, s.caret > 0 ? s.caret - 1 : 0, shift);
       return true;
     case VK_RIGHT:
-      if (ctrl) MoveCaret(window, s, WordRight(s, s.caret), shift);
-      else if (!shift && s.caret != s.anchor) MoveCaret(window, s, SelEnd(s), false);
-      else MoveCaret(window, s, s.caret + 1, shift);
+      if (ctrl)
+        MoveCaret(window, s, WordRight(s, s.caret), shift);
+      else if (!shift && s.caret != s.anchor)
+        MoveCaret(window, s, SelEnd(s), false);
+      else
+        MoveCaret(window, s, s.caret + 1, shift);
       return true;
     case VK_HOME: MoveCaret(window, s, 0, shift); return true;
     case VK_END: MoveCaret(window, s, s.text.size(), shift); return true;
     case VK_DELETE:
-      if (shift) Cut(window);
-      else DeleteChar(window, true);
+      if (shift)
+        Cut(window);
+      else
+        DeleteChar(window, true);
       return true;
     case VK_BACK: DeleteChar(window, false); return true;
     case VK_INSERT:
-      if (ctrl) CopySelection(window, s);
-      else if (shift) Paste(window);
+      if (ctrl)
+        CopySelection(window, s);
+      else if (shift)
+        Paste(window);
       return true;
     default: break;
   }
@@ -574,8 +587,6 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void RegisterEditClass() {
-  user::RegisterPlatformClass(kEditClass, EditProc, CS_DBLCLKS, IDC_IBEAM, 0);
-}
+void RegisterEditClass() { user::RegisterPlatformClass(kEditClass, EditProc, CS_DBLCLKS, IDC_IBEAM, 0); }
 
 }  // namespace user::controls

@@ -87,8 +87,10 @@ void SetTop(HWND window, ListState& s, int top) {
 void ShowItem(HWND window, ListState& s, int index) {
   if (index < 0) return;
   int rows = Rows(window, s);
-  if (index < s.top) SetTop(window, s, index);
-  else if (index >= s.top + rows) SetTop(window, s, index - rows + 1);
+  if (index < s.top)
+    SetTop(window, s, index);
+  else if (index >= s.top + rows)
+    SetTop(window, s, index - rows + 1);
 }
 
 bool Notifies(HWND window) { return (StyleOf(window) & LBS_NOTIFY) != 0; }
@@ -129,7 +131,9 @@ int Find(const ListState& s, int start, const char* text, bool exact) {
   if (start < -1 || start >= n) start = -1;
   for (int k = 1; k <= n; ++k) {
     int i = (start + k) % n;
-    if (exact ? SameText(s.items[static_cast<size_t>(i)].text, text) : StartsWith(s.items[static_cast<size_t>(i)].text, text)) return i;
+    if (exact ? SameText(s.items[static_cast<size_t>(i)].text, text)
+              : StartsWith(s.items[static_cast<size_t>(i)].text, text))
+      return i;
   }
   return LB_ERR;
 }
@@ -282,7 +286,9 @@ LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (!state) return DefWindowProc(window, message, wparam, lparam);
   ListState& s = *state;
   int n = Count(s);
-  auto valid = [&](WPARAM index) { return static_cast<int>(static_cast<short>(index)) >= 0 && static_cast<int>(static_cast<short>(index)) < n; };
+  auto valid = [&](WPARAM index) {
+    return static_cast<int>(static_cast<short>(index)) >= 0 && static_cast<int>(static_cast<short>(index)) < n;
+  };
   int index = static_cast<short>(wparam);
   switch (message) {
     case WM_CREATE:
@@ -347,7 +353,9 @@ LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         RECT rc;
         GetClientRect(window, &rc);
         int y = PointFromLParam(lparam).y;
-        int at = y < 0 ? s.top - 1 : y >= Rows(window, s) * s.item_height ? s.top + Rows(window, s) : IndexAtY(window, s, y);
+        int at = y < 0                                  ? s.top - 1
+                 : y >= Rows(window, s) * s.item_height ? s.top + Rows(window, s)
+                                                        : IndexAtY(window, s, y);
         Choose(window, std::clamp(at, 0, n - 1));
       }
       return 0;
@@ -382,8 +390,10 @@ LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case LB_DELETESTRING:
       if (!valid(wparam)) return LB_ERR;
       s.items.erase(s.items.begin() + index);
-      if (s.selected == index) s.selected = -1;
-      else if (s.selected > index) --s.selected;
+      if (s.selected == index)
+        s.selected = -1;
+      else if (s.selected > index)
+        --s.selected;
       if (s.caret > index || s.caret >= Count(s)) s.caret = std::max(0, s.caret - 1);
       SetTop(window, s, s.top);
       UpdateScrollBar(window, s);
@@ -414,7 +424,8 @@ LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       std::memcpy(out, text.c_str(), text.size() + 1);
       return static_cast<LRESULT>(text.size());
     }
-    case LB_GETTEXTLEN: return valid(wparam) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
+    case LB_GETTEXTLEN:
+      return valid(wparam) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
     case LB_GETCOUNT: return n;
     case LB_FINDSTRING: return Find(s, index, reinterpret_cast<const char*>(lparam), false);
     case LB_FINDSTRINGEXACT: return Find(s, index, reinterpret_cast<const char*>(lparam), true);
@@ -428,7 +439,8 @@ LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case LB_DIR: {
       std::vector<std::string> names;
-      if (!directory::ListEntries(reinterpret_cast<const char*>(lparam), static_cast<UINT>(wparam), &names)) return LB_ERR;
+      if (!directory::ListEntries(reinterpret_cast<const char*>(lparam), static_cast<UINT>(wparam), &names))
+        return LB_ERR;
       int last = LB_ERR;
       for (const std::string& name : names) {
         last = Insert(window, s, -1, name.c_str());
@@ -463,7 +475,9 @@ LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       return LB_OKAY;
     case LB_GETCARETINDEX: return s.caret;
     case LB_GETITEMHEIGHT: Measure(window, s); return s.item_height;
-    case LB_SETTABSTOPS: SetTabs(window, s, static_cast<int>(wparam), reinterpret_cast<const int*>(lparam)); return TRUE;
+    case LB_SETTABSTOPS:
+      SetTabs(window, s, static_cast<int>(wparam), reinterpret_cast<const int*>(lparam));
+      return TRUE;
     default: break;
   }
   return DefWindowProc(window, message, wparam, lparam);
@@ -471,8 +485,6 @@ LRESULT ListProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void RegisterListBoxClass() {
-  user::RegisterPlatformClass(kListBoxClass, ListProc, CS_DBLCLKS, IDC_ARROW, 0);
-}
+void RegisterListBoxClass() { user::RegisterPlatformClass(kListBoxClass, ListProc, CS_DBLCLKS, IDC_ARROW, 0); }
 
 }  // namespace user::controls

@@ -124,9 +124,6 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void RegisterStaticClass() {
-  user::RegisterPlatformClass(kStaticClass, StaticProc, 0, IDC_ARROW, 0);
-}
-
+void RegisterStaticClass() { user::RegisterPlatformClass(kStaticClass, StaticProc, 0, IDC_ARROW, 0); }
 
 }  // namespace user::controls
