@@ -225,16 +225,7 @@ std::string DosNameToHost(const std::string& dos_name) {
   for (unsigned char c : dos_name) {
     char32_t cp = Cp1252ToUnicode(c);
     if (cp == 0) cp = c;  // the code page's holes travel as the C1 controls of the same number
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    AppendUtf8(out, cp);
   }
   return out;
 }

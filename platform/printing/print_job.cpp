@@ -273,17 +273,7 @@ class Device final : public gdi::PrinterDevice {
     std::string out;
     for (unsigned char c : cp1252) {
       char32_t cp = kernel::Cp1252ToUnicode(c);
-      if (!cp || cp < 0x20) continue;
-      if (cp < 0x80)
-        out += static_cast<char>(cp);
-      else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      }
+      if (cp >= 0x20) kernel::AppendUtf8(out, cp);
     }
     return out;
   }
