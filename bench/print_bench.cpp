@@ -1,9 +1,11 @@
 // Printing a thousand records with six fields, a header and page numbers to a PDF file through
 // the program's own print job and the platform's PDF driver, beside cairo drawing the same text
 // on the same pages directly. Counters: the file's bytes and pages.
+#include "full_collection.h"
 #include "core/database_file.h"
 #include "core/record_store.h"
 #include "host/headless_host.h"
+#include "host/run_on_host.h"
 #include "kernel/kernel_internal.h"
 #include "platform_runtime.h"
 #include "platform_testing.h"
@@ -25,10 +27,6 @@
 
 namespace {
 
-void SetField(MusicRecord* record, int field, const char* text) {
-  lstrcpyn(reinterpret_cast<char*>(record) + FieldLayout[field].Offset, text, FieldLayout[field].Width);
-}
-
 // The program's main window over a thousand full records, the PDF printer on FILE: with Letter
 // paper (seven records a page with both frames: 143 pages).
 class PrintBench {
@@ -37,6 +35,8 @@ class PrintBench {
     std::ofstream(dir_.windows_dir() + "/WIN.INI") << "[windows]\ndevice=PDF Printer,PDFDRV,FILE:\nNullPort=None\n"
                                                    << "[devices]\nPDF Printer=PDFDRV,FILE:\n"
                                                    << "[PDF Printer,FILE:]\nPaper=Letter\n";
+    // The printer drivers join the window manager's start, as they do in the program.
+    platform::InstallPlatformParts();
     user::Initialize(&host_, 1024, 768);
     HINSTANCE instance = kernel::RegisterModule("SONAFILE", &SonafileResources);
     RegisterClasses(instance);
@@ -44,18 +44,7 @@ class PrintBench {
     RecordCount = RECORD_LIMIT;
     InitStore(static_cast<DWORD>(RECORD_LIMIT) * RECORD_SIZE);
     LockStore();
-    char text[64];
-    for (int i = 0; i < RECORD_LIMIT; i++) {
-      MusicRecord* r = RecordTable[i];
-      std::snprintf(text, sizeof text, "The Artist Number %d", i);
-      SetField(r, FIELD_ARTIST, text);
-      std::snprintf(text, sizeof text, "An Album Title of Some Length %d", i);
-      SetField(r, FIELD_TITLE, text);
-      SetField(r, FIELD_LABEL, "Northlight Records");
-      SetField(r, FIELD_CLASS, "Folk Rock");
-      SetField(r, FIELD_FORMAT, "Compact Disc");
-      SetField(r, FIELD_YEAR, "1994");
-    }
+    bench::FillRecords();
     lstrcpy(CurrentFile, "COLLECTION.SFD");
     for (int i = 0; i < MASK_COUNT; i++) PrintMask[i] = i < 6;
     PrinterSettings = ReadDefaultPrinter();

@@ -1,5 +1,6 @@
 // Find over a full database whose only match is the last record's last field, without regard to
 // case and through all eight fields, beside a plain memmem over the same 256,000 bytes.
+#include "full_collection.h"
 #include "core/record_store.h"
 #include "core/search.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 constexpr char kNeedle[] = "Zanzibar";
 
-void SetField(MusicRecord* record, int field, const char* text) {
-  lstrcpyn(reinterpret_cast<char*>(record) + FieldLayout[field].Offset, text, FieldLayout[field].Width);
-}
-
 // A thousand records with every field filled, as a real collection has them.
 struct FullStore {
   FullStore() {
@@ -23,20 +20,13 @@ struct FullStore {
     RecordCount = RECORD_LIMIT;
     ok = InitStore(static_cast<DWORD>(RECORD_LIMIT) * RECORD_SIZE) && LockStore();
     if (!ok) return;
+    bench::FillRecords();
     char text[64];
     for (int i = 0; i < RECORD_LIMIT; i++) {
       MusicRecord* r = RecordTable[i];
-      std::snprintf(text, sizeof text, "The Artist Number %d", i);
-      SetField(r, FIELD_ARTIST, text);
-      std::snprintf(text, sizeof text, "An Album Title of Some Length %d", i);
-      SetField(r, FIELD_TITLE, text);
-      SetField(r, FIELD_LABEL, "Northlight Records");
-      SetField(r, FIELD_CLASS, "Folk Rock");
-      SetField(r, FIELD_FORMAT, "Compact Disc");
       std::snprintf(text, sizeof text, "ARTIST %d", i);
-      SetField(r, FIELD_SORTNAME, text);
-      SetField(r, FIELD_YEAR, "1994");
-      SetField(r, FIELD_KEYWORDS, i == RECORD_LIMIT - 1 ? "live, zanzibar, bootleg" : "live, acoustic, bootleg");
+      bench::SetField(r, FIELD_SORTNAME, text);
+      bench::SetField(r, FIELD_KEYWORDS, i == RECORD_LIMIT - 1 ? "live, zanzibar, bootleg" : "live, acoustic, bootleg");
     }
     UnlockStore();
     for (int first = 0; first < RECORD_LIMIT; first += RECORDS_PER_BLOCK)
