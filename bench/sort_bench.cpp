@@ -18,6 +18,12 @@ namespace {
 
 enum Order { kRandom, kSorted, kReversed, kAllEqual };
 
+// Each sort runs over every starting order.
+void EveryOrder(benchmark::internal::Benchmark* b) {
+  b->ArgName("order");
+  for (int order : {kRandom, kSorted, kReversed, kAllEqual}) b->Arg(order);
+}
+
 // A collection as it might be: a few hundred artists, several albums each, years as text.
 std::vector<MusicRecord> Collection(Order order) {
   std::mt19937 random(1991);
@@ -67,13 +73,7 @@ void BM_SortRecords(benchmark::State& state) {
   ClearStore();
   MessageHook = nullptr;
 }
-BENCHMARK(BM_SortRecords)
-    ->ArgName("order")
-    ->Arg(kRandom)
-    ->Arg(kSorted)
-    ->Arg(kReversed)
-    ->Arg(kAllEqual)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRecords)->Apply(EveryOrder)->Unit(benchmark::kMillisecond);
 
 void BM_StdSortSameComparison(benchmark::State& state) {
   ThreeKeys();
@@ -88,12 +88,6 @@ void BM_StdSortSameComparison(benchmark::State& state) {
     benchmark::DoNotOptimize(records.data());
   }
 }
-BENCHMARK(BM_StdSortSameComparison)
-    ->ArgName("order")
-    ->Arg(kRandom)
-    ->Arg(kSorted)
-    ->Arg(kReversed)
-    ->Arg(kAllEqual)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortSameComparison)->Apply(EveryOrder)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <dlfcn.h>
-
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(SONAFILE_HAVE_XLIB)
 #define SONAFILE_ASK_X 1
 #include <X11/Xatom.h>
@@ -12,7 +10,7 @@
 
 namespace host {
 
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SONAFILE_ASK_X)
 namespace {
 
 constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent
@@ -98,13 +96,8 @@ bool X11SetWindowMaximized(SDL_Window* window, bool maximized) {
 }
 
 void PassOverSendsToGoneWindows() {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  // Looked up rather than linked: the program calls nothing else of Xlib, and where SDL runs on
-  // another window system Xlib need not be loaded at all.
-  using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
-  auto set = reinterpret_cast<SetErrorHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
-  if (!set) return;
-  XErrorHandler previous = set(&HandleXError);
+#if defined(SONAFILE_ASK_X)
+  XErrorHandler previous = XSetErrorHandler(&HandleXError);
   if (previous != &HandleXError) next_handler = previous;
 #endif
 }

@@ -32,7 +32,7 @@ bool X11SetWindowMaximized(SDL_Window* window, bool maximized);
 // the send then fails with BadWindow, and Xlib's own handler ends the process with status 1 once
 // that error is read (at the latest when SDL closes its connections at the end). Called before
 // SDL's video starts, so that SDL's own handler passes every other error on to the one found.
-// Does nothing where Xlib is not loaded.
+// Does nothing where the program is built without Xlib.
 void PassOverSendsToGoneWindows();
 
 }  // namespace host
